@@ -1,0 +1,348 @@
+#include "InfoFile.h"
+
+#include "Clock.h"
+#include "Digest.h"
+#include "FixedText.h"
+#include "KeyDerivation.h"
+#include "StoreObserver.h"
+#include "TdesCipher.h"
+
+#include <openssl/crypto.h>
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr int kRecord = FixedRecord::Size;
+constexpr int kEventEvery = 25;
+const QString kSource = QStringLiteral("Tessarin");
+
+int cipherThreads()
+{
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : int(n > 4 ? 4 : n);
+}
+
+Error deviceError(const QIODevice& device, const QString& what)
+{
+    const int err = errno;
+    return Error::make(err > 0 && err < 1000 ? err : Error::ReadFailed, kSource,
+                       what + QStringLiteral(": ") + device.errorString());
+}
+
+// Reads everything from the device's current position. Known sizes are
+// allocated once, so a large file never sits in memory twice while growing.
+Error readAllFrom(QIODevice& device, QByteArray& out)
+{
+    out.clear();
+    if (!device.isSequential()) {
+        const qint64 left = device.size() - device.pos();
+        if (left > 0)
+            out.reserve(left);
+    }
+    char chunk[1 << 16];
+    for (;;) {
+        errno = 0;
+        const qint64 n = device.read(chunk, sizeof chunk);
+        if (n < 0)
+            return deviceError(device, QStringLiteral("The file could not be read"));
+        if (n == 0)
+            break;
+        out.append(chunk, n);
+    }
+    return {};
+}
+
+Error tooManyEntries(qint64 records)
+{
+    return Error::make(Error::TooManyEntries, kSource,
+                       QStringLiteral("The file holds %1 entries; at most %2 can be opened.")
+                           .arg(records)
+                           .arg(EntryTable::MaxEntries));
+}
+
+// Header plus whole entry records from `data` (the plain record sequence).
+Error parseRecords(const char* data, qint64 size, FileContent& out)
+{
+    if (size < kRecord)
+        return Error::make(Error::NoHeaderRecord, kSource,
+                           QStringLiteral("The file is too short to hold a header record."));
+    const qint64 entries = size / kRecord - 1;
+    if (entries > EntryTable::MaxEntries)
+        return tooManyEntries(entries);
+    out.header = HeaderRecord(data);
+    out.entries.clear();
+    out.entries.reserve(int(entries));
+    for (qint64 k = 0; k < entries; ++k)
+        out.entries.append(EntryRecord(data + kRecord * (k + 1)));
+    return {};
+}
+
+void cleanse(QByteArray& bytes)
+{
+    if (!bytes.isEmpty() && bytes.isDetached())
+        OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+    bytes.clear();
+}
+
+} // namespace
+
+void FileContent::wipe()
+{
+    header.wipe();
+    for (EntryRecord& r : entries)
+        r.wipe();
+    entries.clear();
+}
+
+Error readHead(QIODevice& device, FileHead& head)
+{
+    if (!device.isSequential() && !device.seek(0))
+        return deviceError(device, QStringLiteral("The file could not be read"));
+    char buf[InfoFormat::HeadSize];
+    qint64 got = 0;
+    while (got < InfoFormat::HeadSize) {
+        errno = 0;
+        const qint64 n = device.read(buf + got, InfoFormat::HeadSize - got);
+        if (n < 0)
+            return deviceError(device, QStringLiteral("The file could not be read"));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got < InfoFormat::HeadSize)
+        return Error::make(Error::FileTooShort, kSource,
+                           QStringLiteral("The file is too short to be an information file (%1 bytes).").arg(got));
+    head.encrypted = std::memcmp(buf + InfoFormat::DigestSize, InfoFormat::Marker, 5) == 0;
+    head.storedDigest = head.encrypted ? QByteArray(buf, InfoFormat::DigestSize) : QByteArray();
+    return {};
+}
+
+Error readPlain(QIODevice& device, FileContent& out, StoreObserver* observer)
+{
+    Q_UNUSED(observer);
+    if (!device.isSequential()) {
+        if (!device.seek(0))
+            return deviceError(device, QStringLiteral("The file could not be read"));
+        const qint64 records = device.size() / kRecord - 1;
+        if (records > EntryTable::MaxEntries)
+            return tooManyEntries(records);
+    }
+    QByteArray data;
+    if (Error e = readAllFrom(device, data))
+        return e;
+    if (data.size() < InfoFormat::HeadSize)
+        return Error::make(Error::FileTooShort, kSource,
+                           QStringLiteral("The file is too short to be an information file (%1 bytes).").arg(data.size()));
+    Error e = parseRecords(data.constData(), data.size(), out);
+    cleanse(data);
+    return e;
+}
+
+Error readEncrypted(QIODevice& device, const QString& fileKey, FileContent& out, StoreObserver* observer)
+{
+    ProgressTracker progress(observer);
+    if (!device.isSequential()) {
+        if (!device.seek(0))
+            return deviceError(device, QStringLiteral("The file could not be read"));
+        const qint64 body = device.size() - InfoFormat::HeadSize;
+        const qint64 records = (body - 3) / kRecord; // blocks after the header
+        if (records > EntryTable::MaxEntries)
+            return tooManyEntries(records);
+    }
+    progress.status(QStringLiteral("Decrypting File..."));
+    TdesCipher cipher;
+    setUpCipher(cipher, fileKey);
+
+    QByteArray data;
+    if (Error e = readAllFrom(device, data))
+        return e;
+    if (data.size() < InfoFormat::HeadSize)
+        return Error::make(Error::FileTooShort, kSource,
+                           QStringLiteral("The file is too short to be an information file (%1 bytes).").arg(data.size()));
+    if (std::memcmp(data.constData() + InfoFormat::DigestSize, InfoFormat::Marker, 5) != 0)
+        return Error::make(Error::NotEncrypted, kSource, QStringLiteral("The file is not in the encrypted form."));
+
+    // A block is read while it starts at least 3 bytes before the end, which
+    // leaves the closing CR LF out and still reads a file that lost it. Only
+    // whole blocks are deciphered; a shorter tail is damage and is dropped.
+    const qint64 size = data.size();
+    qint64 blocks = 0;
+    for (qint64 at = InfoFormat::HeadSize; at <= size - 3 && at + kRecord <= size; at += kRecord)
+        ++blocks;
+    if (blocks - 1 > EntryTable::MaxEntries)
+        return tooManyEntries(blocks - 1);
+    if (blocks == 0)
+        return Error::make(Error::NoHeaderRecord, kSource,
+                           QStringLiteral("The file is too short to hold a header record."));
+
+    char* body = data.data() + InfoFormat::HeadSize;
+    const int threads = cipherThreads();
+    for (qint64 b = 0; b < blocks; b += kEventEvery) {
+        const qint64 n = blocks - b < kEventEvery ? blocks - b : kEventEvery;
+        if (cipher.decryptParallel(body + b * kRecord, n * kRecord, threads) != TdesCipher::Ok) {
+            cleanse(data);
+            return Error::make(Error::CipherFailed, kSource, QStringLiteral("The file could not be deciphered."));
+        }
+        progress.set(int((b + n) * 100 / blocks));
+        progress.events();
+    }
+
+    Error e = parseRecords(body, blocks * kRecord, out);
+    cleanse(data);
+    return e;
+}
+
+Error readContent(QIODevice& device, const QString& keyOrStar, FileContent& out, StoreObserver* observer)
+{
+    if (FixedText::trimmed(keyOrStar) == QLatin1String("*"))
+        return readPlain(device, out, observer);
+    return readEncrypted(device, keyOrStar, out, observer);
+}
+
+Error loadContent(InfoFile& file, FileContent&& content)
+{
+    if (content.entries.size() > EntryTable::MaxEntries)
+        return tooManyEntries(content.entries.size());
+    file.header = content.header;
+    file.table.load(std::move(content.entries));
+    content.entries.clear();
+    return {};
+}
+
+QString SUB_GET_CHECKSUM(const EntryTable& table, StoreObserver* observer)
+{
+    ProgressTracker progress(observer);
+    Digest sha;
+    sha.start();
+    const int last = table.slotCount() - 1;
+    for (int slot = 0; slot <= last; ++slot) {
+        const char* rec = table.at(slot).bytes().constData();
+        for (int f = 0; f < EntryField::Count; ++f) {
+            const FieldLayout& l = EntryField::layout(EntryField::Id(f));
+            int start = 0;
+            int length = 0;
+            FixedText::trimRange(rec + l.offset, l.width, start, length);
+            sha.hash(rec + l.offset + start, length);
+        }
+        if (last > 0)
+            progress.set(int(qint64(slot) * 100 / last));
+    }
+    sha.finish();
+    if (last > 0)
+        progress.set(0);
+    return sha.digestText();
+}
+
+bool checksumMatches(const HeaderRecord& header, const QString& computed)
+{
+    return header.text(HeaderField::FileChecksum) == FixedText::trimmed(computed);
+}
+
+Error writeContent(QIODevice& device, const HeaderRecord& header, const EntryTable& table, bool encipher,
+                   StoreObserver* observer)
+{
+    ProgressTracker progress(observer);
+    const int slots = table.slotCount();
+    const int last = slots - 1;
+    const qint64 prefix = encipher ? InfoFormat::HeadSize : 0;
+    const qint64 total = prefix + qint64(kRecord) * (slots + 1) + (encipher ? 2 : 0);
+
+    QByteArray out(total, Qt::Uninitialized);
+    char* p = out.data();
+    TdesCipher cipher;
+    if (encipher) {
+        const QString key = header.text(HeaderField::FileKey);
+        setUpCipher(cipher, key);
+        std::memcpy(p, passwordDigest(key).constData(), InfoFormat::DigestSize);
+        std::memcpy(p + InfoFormat::DigestSize, InfoFormat::Marker, 5);
+        out[total - 2] = '\r';
+        out[total - 1] = '\n';
+    }
+    char* records = p + prefix;
+    std::memcpy(records, header.bytes().constData(), kRecord);
+    if (encipher && cipher.encrypt(records, kRecord) != TdesCipher::Ok) {
+        cleanse(out);
+        return Error::make(Error::CipherFailed, kSource, QStringLiteral("The file could not be enciphered."));
+    }
+    for (int slot = 0; slot <= last; ++slot) {
+        char* rec = records + qint64(kRecord) * (slot + 1);
+        std::memcpy(rec, table.at(slot).bytes().constData(), kRecord);
+        if (encipher && cipher.encrypt(rec, kRecord) != TdesCipher::Ok) {
+            cleanse(out);
+            return Error::make(Error::CipherFailed, kSource, QStringLiteral("The file could not be enciphered."));
+        }
+        if (last > 0)
+            progress.set(int(qint64(slot) * 100 / last));
+        if ((slot + 1) % kEventEvery == 0)
+            progress.events();
+    }
+
+    errno = 0;
+    const qint64 written = device.write(out);
+    if (!encipher)
+        cleanse(out);
+    if (written != total) {
+        const int err = errno;
+        return Error::make(err > 0 && err < 1000 ? err : Error::WriteIncomplete, kSource,
+                           QStringLiteral("The file could not be written: ") + device.errorString());
+    }
+    return {};
+}
+
+Error SUB_ENCRYPT(InfoFile& file, bool encipher, const Clock& clock, StoreObserver* observer)
+{
+    ProgressTracker progress(observer);
+    HeaderRecord& h = file.header;
+    h.setText(HeaderField::SaveCount, QString::number(h.text(HeaderField::SaveCount).toLongLong() + 1));
+    h.setText(HeaderField::ModificationDate, headerDateText(clock.now()));
+
+    progress.status(QStringLiteral("Generating Checksum..."));
+    h.setText(HeaderField::FileChecksum, SUB_GET_CHECKSUM(file.table, observer));
+    progress.status(QStringLiteral("Saving File..."));
+
+    const QString path = h.filePath();
+    QSaveFile target(path);
+    errno = 0;
+    if (!target.open(QIODevice::WriteOnly)) {
+        const int err = errno;
+        return Error::make(err > 0 && err < 1000 ? err : Error::WriteIncomplete, kSource,
+                           QStringLiteral("%1 could not be created: %2").arg(path, target.errorString()));
+    }
+    if (Error e = writeContent(target, h, file.table, encipher, observer)) {
+        target.cancelWriting();
+        return e;
+    }
+    errno = 0;
+    if (!target.commit()) {
+        const int err = errno;
+        return Error::make(err > 0 && err < 1000 ? err : Error::WriteIncomplete, kSource,
+                           QStringLiteral("%1 could not be saved: %2").arg(path, target.errorString()));
+    }
+    // In memory the date moves on once more; the file keeps the stamp above.
+    h.setText(HeaderField::ModificationDate, headerDateText(clock.now()));
+    return {};
+}
+
+Error readHeadOfFile(const QString& path, FileHead& head)
+{
+    QFile f(path);
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly))
+        return Error::fromErrno(errno, kSource, QStringLiteral("%1: %2").arg(path, f.errorString()));
+    return readHead(f, head);
+}
+
+Error readFile(const QString& path, const QString& keyOrStar, FileContent& out, StoreObserver* observer)
+{
+    QFile f(path);
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly))
+        return Error::fromErrno(errno, kSource, QStringLiteral("%1: %2").arg(path, f.errorString()));
+    return readContent(f, keyOrStar, out, observer);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "EntryTable.h"
+#include "Error.h"
+#include "Records.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+class Clock;
+class QIODevice;
+class StoreObserver;
+
+// An information file in memory: its header record and its entries.
+struct InfoFile
+{
+    HeaderRecord header;
+    EntryTable table;
+};
+
+// What a reader yields before it goes into the entry table.
+struct FileContent
+{
+    HeaderRecord header;
+    QVector<EntryRecord> entries;
+
+    // Overwrites every record (deciphered data must not linger).
+    void wipe();
+};
+
+namespace InfoFormat {
+constexpr int HeadSize = 49;
+constexpr int DigestSize = 44;
+constexpr char Marker[] = "#-H-#";
+} // namespace InfoFormat
+
+struct FileHead
+{
+    bool encrypted = false;
+    QByteArray storedDigest; // the first 44 bytes, when encrypted
+};
+
+// Reads the first 49 bytes (from the device's start) and tells the forms apart.
+Error readHead(QIODevice& device, FileHead& head);
+
+// Reads the plain form: header, then whole records; a trailing piece shorter
+// than a record is ignored.
+Error readPlain(QIODevice& device, FileContent& out, StoreObserver* observer = nullptr);
+
+// Reads the encrypted form with the file key K, deciphering in memory.
+Error readEncrypted(QIODevice& device, const QString& fileKey, FileContent& out,
+                    StoreObserver* observer = nullptr);
+
+// K, or "*" for the plain form.
+Error readContent(QIODevice& device, const QString& keyOrStar, FileContent& out,
+                  StoreObserver* observer = nullptr);
+
+// Moves what was read into the file's table (too many entries is an error).
+Error loadContent(InfoFile& file, FileContent&& content);
+
+// Digest text over every slot's 17 trimmed fields, in table order.
+QString SUB_GET_CHECKSUM(const EntryTable& table, StoreObserver* observer = nullptr);
+
+// Stored and computed checksums compared with both sides trimmed.
+bool checksumMatches(const HeaderRecord& header, const QString& computed);
+
+// The file's complete content, enciphered or plain, as written to disk.
+Error writeContent(QIODevice& device, const HeaderRecord& header, const EntryTable& table,
+                   bool encipher, StoreObserver* observer = nullptr);
+
+// Saves the open file to File Directory + File Title + ".TSP": adds one to
+// the save count, stamps the modification date, refreshes the checksum and
+// writes the whole file. The old file is replaced only once the new content
+// is complete on disk.
+Error SUB_ENCRYPT(InfoFile& file, bool encipher, const Clock& clock,
+                  StoreObserver* observer = nullptr);
+
+// Opens `path` and reads it with K or "*" (no checksum test).
+Error readFile(const QString& path, const QString& keyOrStar, FileContent& out,
+               StoreObserver* observer = nullptr);
+Error readHeadOfFile(const QString& path, FileHead& head);

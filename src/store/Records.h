@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// The two fixed-width records of an information file. Both are 2616 bytes of
+// Windows-1252 text, fields back to back, each padded with spaces.
+
+struct FieldLayout
+{
+    const char* name; // the field's given name, e.g. "Entry Title"
+    int offset;
+    int width;
+};
+
+class FixedRecord
+{
+public:
+    static constexpr int Size = 2616;
+
+    FixedRecord() : m_bytes(Size, ' ') {}
+    // Takes exactly Size bytes from `data`.
+    explicit FixedRecord(const char* data) : m_bytes(data, Size) {}
+
+    const QByteArray& bytes() const { return m_bytes; }
+
+    // The whole field as stored, trailing spaces included.
+    QByteArray raw(const FieldLayout& f) const { return m_bytes.mid(f.offset, f.width); }
+    // The stored value without leading and trailing spaces.
+    QByteArray value(const FieldLayout& f) const;
+    QString text(const FieldLayout& f) const;
+
+    void setRaw(const FieldLayout& f, const QByteArray& value);
+    void setText(const FieldLayout& f, const QString& value);
+
+    // Overwrites the bytes before they are released (records that held secrets).
+    void wipe();
+
+    bool operator==(const FixedRecord& o) const { return m_bytes == o.m_bytes; }
+
+protected:
+    QByteArray m_bytes;
+};
+
+namespace EntryField {
+enum Id : int {
+    EntryTitle,
+    GeneralInformation,
+    UserName,
+    Password,
+    InternetUrl,
+    EMailAddress,
+    ExpirationDate,
+    EntryNotes,
+    CreatedDate,
+    ModifiedDate,
+    ApplicationPath,
+    ApplicationParameters,
+    PasswordHistory1,
+    PasswordHistory2,
+    PasswordHistory3,
+    PasswordHistory4,
+    PasswordHistory5,
+    Count
+};
+const FieldLayout& layout(Id id);
+// The field whose given name is `name`, or Count.
+Id byName(const QString& name);
+} // namespace EntryField
+
+class EntryRecord : public FixedRecord
+{
+public:
+    using FixedRecord::FixedRecord;
+
+    QByteArray raw(EntryField::Id f) const { return FixedRecord::raw(EntryField::layout(f)); }
+    QByteArray value(EntryField::Id f) const { return FixedRecord::value(EntryField::layout(f)); }
+    QString text(EntryField::Id f) const { return FixedRecord::text(EntryField::layout(f)); }
+    void setRaw(EntryField::Id f, const QByteArray& v) { FixedRecord::setRaw(EntryField::layout(f), v); }
+    void setText(EntryField::Id f, const QString& v) { FixedRecord::setText(EntryField::layout(f), v); }
+};
+
+namespace HeaderField {
+enum Id : int {
+    FileTitle,
+    FileDirectory,
+    FilePassword,
+    FileKey,
+    SaveCount,
+    CreationDate,
+    ModificationDate,
+    FileChecksum,
+    Reserved,
+    Count
+};
+const FieldLayout& layout(Id id);
+} // namespace HeaderField
+
+class HeaderRecord : public FixedRecord
+{
+public:
+    using FixedRecord::FixedRecord;
+
+    QByteArray raw(HeaderField::Id f) const { return FixedRecord::raw(HeaderField::layout(f)); }
+    QByteArray value(HeaderField::Id f) const { return FixedRecord::value(HeaderField::layout(f)); }
+    QString text(HeaderField::Id f) const { return FixedRecord::text(HeaderField::layout(f)); }
+    void setRaw(HeaderField::Id f, const QByteArray& v) { FixedRecord::setRaw(HeaderField::layout(f), v); }
+    void setText(HeaderField::Id f, const QString& v) { FixedRecord::setText(HeaderField::layout(f), v); }
+
+    // File Directory + File Title + ".TSP".
+    QString filePath() const;
+    bool hasPassword() const { return value(HeaderField::FileKey) != "*"; }
+
+    // 2088 random decimal digits "0" to "8", drawn from the operating
+    // system's cryptographic source.
+    static QByteArray newReservedFiller();
+};
+
+// "MMMM d, yyyy - h:mm AP" in the current locale, e.g. "March 7, 2001 - 4:05 PM".
+QString headerDateText(const QDateTime& when);
+
+// True when the last four characters, upper-cased, are ".TSP".
+bool hasInfoFileExtension(const QString& path);
