@@ -329,6 +329,25 @@ Error SUB_ENCRYPT(InfoFile& file, bool encipher, const Clock& clock, StoreObserv
     return {};
 }
 
+void initNewFile(InfoFile& file, const QString& directory, const QString& title, const QString& password,
+                 bool withPassword, const Clock& clock)
+{
+    HeaderRecord& h = file.header;
+    QString dir = directory;
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    h.setText(HeaderField::FileTitle, FixedText::trimmed(title));
+    h.setText(HeaderField::FileDirectory, dir);
+    h.setText(HeaderField::FileKey, withPassword ? deriveKey(password) : QStringLiteral("*"));
+    h.setText(HeaderField::FilePassword, withPassword ? FixedText::trimmed(password) : QString());
+    h.setText(HeaderField::SaveCount, QStringLiteral("1"));
+    const QString now = headerDateText(clock.now());
+    h.setText(HeaderField::CreationDate, now);
+    h.setText(HeaderField::ModificationDate, now);
+    h.setRaw(HeaderField::Reserved, HeaderRecord::newReservedFiller());
+    file.table.wipe();
+}
+
 Error readHeadOfFile(const QString& path, FileHead& head)
 {
     QFile f(path);
