@@ -1,0 +1,85 @@
+#include "DirList.h"
+
+#include "WipeFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QStyle>
+
+#include <cerrno>
+
+namespace tswipe {
+
+namespace {
+constexpr int kPathRole = Qt::UserRole;
+}
+
+DirList::DirList(QWidget* parent)
+    : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setIndentation(12);
+    setUniformRowHeights(true);
+    connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        if (item)
+            setPath(item->data(0, kPathRole).toString());
+    });
+}
+
+int DirList::setPath(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QDir(m_path.isEmpty() ? QDir::rootPath() : m_path).absoluteFilePath(path));
+    const QFileInfo info(clean);
+    if (!info.exists())
+        return ENOENT;
+    if (!info.isDir())
+        return ENOTDIR;
+    int error = 0;
+    if (!file::canList(clean, &error))
+        return error;
+    m_path = clean;
+    fill();
+    Q_EMIT pathChanged(m_path);
+    return 0;
+}
+
+void DirList::refresh() { fill(); }
+
+void DirList::fill()
+{
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+
+    // The chain "/", "/home", "/home/ann" down to the current directory.
+    QStringList parts = m_path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    auto* item = new QTreeWidgetItem(this, QStringList(QStringLiteral("/")));
+    item->setData(0, kPathRole, QStringLiteral("/"));
+    item->setIcon(0, open);
+    QString soFar;
+    for (const QString& part : parts) {
+        soFar += QLatin1Char('/') + part;
+        auto* child = new QTreeWidgetItem(item, QStringList(part));
+        child->setData(0, kPathRole, soFar);
+        child->setIcon(0, open);
+        item = child;
+    }
+    QTreeWidgetItem* current = item;
+
+    const QStringList subdirs = QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                                       QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : subdirs) {
+        auto* child = new QTreeWidgetItem(current, QStringList(name));
+        child->setData(0, kPathRole, QDir(m_path).filePath(name));
+        child->setIcon(0, closed);
+    }
+    expandAll();
+    setCurrentItem(current);
+    scrollToItem(current);
+}
+
+} // namespace tswipe

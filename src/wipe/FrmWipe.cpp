@@ -1,0 +1,737 @@
+#include "FrmWipe.h"
+
+#include "DirList.h"
+#include "FileList.h"
+#include "PanelButton.h"
+#include "WipeFile.h"
+#include "WipeTexts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStorageInfo>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cerrno>
+#include <cmath>
+
+namespace tswipe {
+
+namespace {
+
+// Symbols on the small buttons.
+const QString kRefreshSymbol = QStringLiteral("\u21BB");            // ↻
+const QString kFilterHiddenSymbol = QStringLiteral("\u2022\u2022\u2022"); // •••
+const QString kFilterShownSymbol = QStringLiteral("\u21E6");        // ⇦
+const QString kRemoveSymbol = QStringLiteral("\u2718");             // ✘
+
+const QString kMask = QStringLiteral("FILTER = *.xxx");
+constexpr int kMaskPrefix = 11; // "FILTER = *."
+
+// A label that shows the middle of a long text as "…" instead of growing the
+// fixed-size window; text() stays the full caption.
+class ElidingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {40, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return {40, QLabel::sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect r = contentsRect().adjusted(4, 0, -4, 0);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(text(), Qt::ElideMiddle, r.width()));
+    }
+};
+
+QPixmap logoPixmap()
+{
+    QPixmap pm(56, 56);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A sheet going into a shredder and coming out in strips.
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(15.5, 3.5, 25, 22));
+    for (int y = 8; y <= 20; y += 4)
+        p.drawLine(QPointF(19, y + 0.5), QPointF(37, y + 0.5));
+    p.setBrush(QColor(64, 64, 96));
+    p.drawRoundedRect(QRectF(5.5, 24.5, 45, 10), 2, 2);
+    p.setBrush(Qt::white);
+    for (int i = 0; i < 6; ++i)
+        p.drawRect(QRectF(15.5 + i * 4.2, 36.5, 2.6, 14 - (i % 3) * 3));
+    return pm;
+}
+
+QPushButton* symbolButton(const QString& name, const QString& symbol, const QString& tip, const QString& spoken)
+{
+    auto* button = new QPushButton(symbol);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setAccessibleName(spoken);
+    button->setAutoDefault(false);
+    button->setFixedWidth(34);
+    return button;
+}
+
+QLabel* label(const QString& name, const QString& text, const QString& tip = QString())
+{
+    auto* l = new QLabel(text);
+    l->setObjectName(name);
+    if (!tip.isEmpty())
+        l->setToolTip(tip);
+    return l;
+}
+
+QFrame* line(const QString& name, QFrame::Shape shape)
+{
+    auto* f = new QFrame;
+    f->setObjectName(name);
+    f->setFrameShape(shape);
+    f->setFrameShadow(QFrame::Sunken);
+    return f;
+}
+
+} // namespace
+
+FRM_WIPE::FRM_WIPE(WipePrompter* prompter, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_dialogs(this)
+    , m_prompter(prompter ? prompter : &m_dialogs)
+    , m_engine(*this)
+{
+    setObjectName(QStringLiteral("FRM_WIPE"));
+    setWindowTitle(kWindowTitle);
+    buildControls();
+    windowLoad();
+}
+
+FRM_WIPE::~FRM_WIPE() = default;
+
+void FRM_WIPE::buildControls()
+{
+    m_logo = new QLabel;
+    m_logo->setObjectName(QStringLiteral("PIC_LOGO1"));
+    m_logo->setPixmap(logoPixmap());
+    m_logo->setFixedSize(60, 60);
+    m_logo->setAlignment(Qt::AlignCenter);
+    m_logo->setAutoFillBackground(true);
+    m_logo->setAccessibleName(QStringLiteral("Logo"));
+
+    auto* instructions = label(QStringLiteral("LBL_INSTRUCTIONS"),
+                               QStringLiteral("Select the files below that you want to permanently wipe..."));
+    QFont bold = instructions->font();
+    bold.setBold(true);
+    instructions->setFont(bold);
+
+    // Directory side
+    auto* dirTitle = label(QStringLiteral("LBL_DIR_TITLE"), QStringLiteral("Select File Directory..."));
+    m_drive = new QComboBox;
+    m_drive->setObjectName(QStringLiteral("DRV_MAIN"));
+    m_drive->setToolTip(QStringLiteral("Select a drive"));
+    m_drive->setAccessibleName(QStringLiteral("Drive"));
+    m_refreshDir = symbolButton(QStringLiteral("CMD_REFRESH_DIR"), kRefreshSymbol,
+                                QStringLiteral("Refresh the directory list"), QStringLiteral("Refresh directories"));
+    m_removeDir = symbolButton(QStringLiteral("CMD_RD"), kRemoveSymbol,
+                               QStringLiteral("Remove the currently open directory"),
+                               QStringLiteral("Remove directory"));
+    m_removeDir->setEnabled(false);
+    m_dirs = new DirList;
+    m_dirs->setObjectName(QStringLiteral("DIR_MAIN"));
+    m_dirs->setToolTip(QStringLiteral("Double click to select a directory"));
+    m_dirs->setMinimumSize(250, 230);
+    dirTitle->setBuddy(m_dirs);
+
+    auto* dirRow = new QHBoxLayout;
+    dirRow->addWidget(m_drive, 1);
+    dirRow->addWidget(m_refreshDir);
+    dirRow->addWidget(m_removeDir);
+    auto* dirColumn = new QVBoxLayout;
+    dirColumn->addWidget(dirTitle);
+    dirColumn->addLayout(dirRow);
+    dirColumn->addWidget(m_dirs, 1);
+
+    // File side
+    auto* fileTitle = label(QStringLiteral("LBL_FILE_TITLE"), QStringLiteral("Select Files to Wipe..."));
+    m_filterButton = symbolButton(QStringLiteral("CMD_FILTER"), kFilterHiddenSymbol,
+                                  QStringLiteral("Click to show/hide the file filter text box"),
+                                  QStringLiteral("File filter"));
+    m_filter = new QLineEdit;
+    m_filter->setObjectName(QStringLiteral("MSK_FILTER"));
+    m_filter->setProperty("Tag", QStringLiteral("MASK"));
+    m_filter->setInputMask(kMask);
+    m_filter->setToolTip(QStringLiteral("Type a type of file to filter (ie. *.jpg)"));
+    m_filter->setAccessibleName(QStringLiteral("File filter extension"));
+    m_filter->setVisible(false);
+    m_refreshFile = symbolButton(QStringLiteral("CMD_REFRESH_FILE"), kRefreshSymbol,
+                                 QStringLiteral("Refresh the file list box"), QStringLiteral("Refresh files"));
+    m_files = new FileList;
+    m_files->setObjectName(QStringLiteral("FIL_MAIN"));
+    m_files->setToolTip(QStringLiteral("Highlight the files to be wiped"));
+    m_files->setMinimumSize(250, 230);
+    fileTitle->setBuddy(m_files);
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_filterButton);
+    fileRow->addWidget(m_filter, 1);
+    fileRow->addStretch();
+    fileRow->addWidget(m_refreshFile);
+    auto* fileColumn = new QVBoxLayout;
+    fileColumn->addWidget(fileTitle);
+    fileColumn->addLayout(fileRow);
+    fileColumn->addWidget(m_files, 1);
+
+    auto* lists = new QHBoxLayout;
+    lists->addLayout(dirColumn, 1);
+    lists->addWidget(line(QStringLiteral("PAN_SEPERATOR"), QFrame::VLine));
+    lists->addLayout(fileColumn, 1);
+
+    // Typed path
+    auto* netLabel = label(QStringLiteral("LBL_NET_PATH"), QStringLiteral("Enter Network Path:"));
+    m_netPath = new QLineEdit;
+    m_netPath->setObjectName(QStringLiteral("TXT_NET"));
+    m_netPath->setToolTip(QStringLiteral("Enter network or local path name"));
+    QPalette white = m_netPath->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Text, Qt::black);
+    m_netPath->setPalette(white);
+    netLabel->setBuddy(m_netPath);
+    m_netRefresh = symbolButton(QStringLiteral("CMD_NET_REFRESH"), kRefreshSymbol,
+                                QStringLiteral("Refresh network directory/server listing (Press Enter)"),
+                                QStringLiteral("Go to path"));
+    m_browse = new QPushButton(QStringLiteral("..."));
+    m_browse->setObjectName(QStringLiteral("CMD_BROWSE"));
+    m_browse->setToolTip(QStringLiteral("Browse for folders on the network"));
+    m_browse->setAccessibleName(QStringLiteral("Browse for folder"));
+    m_browse->setAutoDefault(false);
+    m_browse->setFixedWidth(34);
+    auto* netRow = new QHBoxLayout;
+    netRow->addWidget(netLabel);
+    netRow->addWidget(m_netPath, 1);
+    netRow->addWidget(m_netRefresh);
+    netRow->addWidget(m_browse);
+
+    // Methods
+    m_options = new QGroupBox(QStringLiteral("File Wipe Options"));
+    m_options->setObjectName(QStringLiteral("FRA_OPTIONS"));
+    const QString optionTexts[3] = {
+        QStringLiteral("Overwrite once with random data, then rename and delete."),
+        QStringLiteral("Overwrite with 1's, then 0's, then once with random data, then rename and delete."),
+        QStringLiteral("Overwrite with 1's, then 0's, then five times with random data, then rename and delete."),
+    };
+    const QString optionTips[3] = {QStringLiteral("First available wipe operation"),
+                                   QStringLiteral("Second available wipe operation"),
+                                   QStringLiteral("Third available wipe operation")};
+    const QString levelNames[3] = {QStringLiteral("LBL_SECURE"), QStringLiteral("LBL_MORE_SECURE"),
+                                   QStringLiteral("LBL_MOST_SECURE")};
+    const QString levelTexts[3] = {QStringLiteral("Secure..."), QStringLiteral("More Secure..."),
+                                   QStringLiteral("Most Secure...")};
+    const QColor levelColours[3] = {QColor(128, 0, 0), QColor(128, 128, 0), QColor(0, 128, 0)};
+    auto* optionGrid = new QGridLayout(m_options);
+    for (int i = 0; i < 3; ++i) {
+        auto* level = label(levelNames[i], levelTexts[i]);
+        QPalette pal = level->palette();
+        pal.setColor(QPalette::WindowText, levelColours[i]);
+        level->setPalette(pal);
+        level->setFont(bold);
+        m_opt[i] = new QRadioButton(optionTexts[i]);
+        m_opt[i]->setObjectName(QStringLiteral("OPT_%1").arg(i + 1));
+        m_opt[i]->setToolTip(optionTips[i]);
+        level->setBuddy(m_opt[i]);
+        optionGrid->addWidget(level, i, 0);
+        optionGrid->addWidget(m_opt[i], i, 1);
+        const int method = i + 1;
+        connect(m_opt[i], &QRadioButton::clicked, this, [this, method] { m_engine.setMethod(method); });
+    }
+    optionGrid->setColumnStretch(1, 1);
+
+    // Progress
+    auto colour = [](QLabel* l, const QColor& fg, const QColor& bg = QColor()) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, fg);
+        if (bg.isValid()) {
+            pal.setColor(QPalette::Window, bg);
+            l->setAutoFillBackground(true);
+        }
+        l->setPalette(pal);
+    };
+    m_selected = label(QStringLiteral("LBL_SELECTED"), QStringLiteral("Selected:"));
+    m_total = label(QStringLiteral("LBL_TOTAL"), QStringLiteral("0/0"), QStringLiteral("Selected/Total for current directory"));
+    colour(m_total, Qt::red, Qt::white);
+    m_total->setFrameShape(QFrame::Panel);
+    m_total->setFrameShadow(QFrame::Sunken);
+    m_total->setMinimumWidth(80);
+    m_total->setAlignment(Qt::AlignCenter);
+    m_selected->setBuddy(m_total);
+    m_totalSize = label(QStringLiteral("LBL_TOTAL_SIZE"), QStringLiteral("0 kb"), QStringLiteral("Size of all files to wipe"));
+    m_size = label(QStringLiteral("LBL_SIZE"), QStringLiteral("0 kb"), QStringLiteral("Size of file being wiped"));
+    for (QLabel* l : {m_totalSize, m_size}) {
+        colour(l, QColor(0, 100, 0));
+        l->setMinimumWidth(90);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setFont(bold);
+    }
+    m_barTotal = new QProgressBar;
+    m_barTotal->setObjectName(QStringLiteral("BAR_TOTAL"));
+    m_barTotal->setToolTip(QStringLiteral("Percent of total operation complete"));
+    m_barTotal->setAccessibleName(QStringLiteral("Total progress"));
+    m_barCurrent = new QProgressBar;
+    m_barCurrent->setObjectName(QStringLiteral("BAR_CURRENT"));
+    m_barCurrent->setToolTip(QStringLiteral("Percent of current file wiped"));
+    m_barCurrent->setAccessibleName(QStringLiteral("Current file progress"));
+    for (QProgressBar* bar : {m_barTotal, m_barCurrent}) {
+        bar->setRange(0, 1000);
+        bar->setValue(0);
+        bar->setFormat(QStringLiteral("0%"));
+        bar->setAlignment(Qt::AlignCenter);
+    }
+    m_currentFile = new ElidingLabel(kIdleText);
+    m_currentFile->setObjectName(QStringLiteral("LBL_CURRENT_FILE"));
+    m_currentFile->setToolTip(QStringLiteral("Displays the names the files being wiped"));
+    colour(m_currentFile, Qt::yellow, Qt::black);
+    m_currentFile->setMinimumHeight(24);
+    auto* elapsed = label(QStringLiteral("LBL_ELAPSED_TIME"), QStringLiteral("Total Elapsed Time:"));
+    m_time = label(QStringLiteral("LBL_TIME"), QStringLiteral("0:0:0"), QStringLiteral("Elapsed time of wipe operation"));
+    colour(m_time, Qt::cyan, Qt::black);
+    m_time->setMinimumWidth(80);
+    m_time->setAlignment(Qt::AlignCenter);
+    m_time->setFont(bold);
+    elapsed->setBuddy(m_time);
+
+    m_wipe = new PanelButton(kWipeCaption);
+    m_wipe->setObjectName(QStringLiteral("CMD_WIPE"));
+    m_exit = new PanelButton(QStringLiteral("Exit"));
+    m_exit->setObjectName(QStringLiteral("CMD_EXIT"));
+
+    auto* progress = new QGridLayout;
+    progress->addWidget(m_selected, 0, 0);
+    progress->addWidget(m_total, 0, 1);
+    progress->addWidget(m_barTotal, 0, 2);
+    progress->addWidget(m_totalSize, 0, 3);
+    progress->addWidget(m_barCurrent, 1, 2);
+    progress->addWidget(m_size, 1, 3);
+    progress->addWidget(m_currentFile, 2, 0, 1, 4);
+    progress->setColumnStretch(2, 1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(elapsed);
+    bottom->addWidget(m_time);
+    bottom->addStretch();
+    bottom->addWidget(m_wipe);
+    bottom->addWidget(m_exit);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_logo);
+    top->addWidget(instructions, 1);
+
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(top);
+    root->addWidget(line(QStringLiteral("LIN_1"), QFrame::HLine));
+    root->addLayout(lists, 1);
+    root->addLayout(netRow);
+    root->addWidget(line(QStringLiteral("LIN_2"), QFrame::HLine));
+    root->addWidget(m_options);
+    root->addWidget(line(QStringLiteral("LIN_3"), QFrame::HLine));
+    root->addLayout(progress);
+    root->addLayout(bottom);
+    root->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_mainTimer = new QTimer(this);
+    m_mainTimer->setObjectName(QStringLiteral("TMR_MAIN"));
+    m_mainTimer->setInterval(100);
+    m_blinkTimer = new QTimer(this);
+    m_blinkTimer->setObjectName(QStringLiteral("TMR_BLINK"));
+    m_blinkTimer->setInterval(250);
+    connect(m_mainTimer, &QTimer::timeout, this, [this] { m_engine.onMainTimer(); });
+    connect(m_blinkTimer, &QTimer::timeout, this, [this] { m_engine.onBlinkTimer(); });
+
+    setTabOrder(m_drive, m_refreshDir);
+    setTabOrder(m_refreshDir, m_removeDir);
+    setTabOrder(m_removeDir, m_dirs);
+    setTabOrder(m_dirs, m_filterButton);
+    setTabOrder(m_filterButton, m_filter);
+    setTabOrder(m_filter, m_refreshFile);
+    setTabOrder(m_refreshFile, m_files);
+    setTabOrder(m_files, m_netPath);
+    setTabOrder(m_netPath, m_netRefresh);
+    setTabOrder(m_netRefresh, m_browse);
+    setTabOrder(m_browse, m_opt[0]);
+    setTabOrder(m_opt[0], m_wipe);
+    setTabOrder(m_wipe, m_exit);
+
+    connect(m_drive, qOverload<int>(&QComboBox::currentIndexChanged), this, &FRM_WIPE::onDriveChanged);
+    connect(m_dirs, &DirList::pathChanged, this, &FRM_WIPE::onDirectoryChanged);
+    connect(m_files, &QListWidget::itemSelectionChanged, this, [this] { m_engine.selectionDisplay(); });
+    connect(m_files, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { onFileProperties(m_files->row(item)); });
+    connect(m_netRefresh, &QPushButton::clicked, this, &FRM_WIPE::onTypedPath);
+    connect(m_browse, &QPushButton::clicked, this, &FRM_WIPE::onBrowse);
+    connect(m_filterButton, &QPushButton::clicked, this, &FRM_WIPE::onFilter);
+    connect(m_removeDir, &QPushButton::clicked, this, &FRM_WIPE::onRemoveDirectory);
+    connect(m_refreshDir, &QPushButton::clicked, this, [this] {
+        m_dirs->refresh();
+        m_engine.selectionDisplay();
+    });
+    connect(m_refreshFile, &QPushButton::clicked, this, [this] {
+        m_files->refresh();
+        m_engine.selectionDisplay();
+    });
+    connect(m_wipe, &PanelButton::clicked, this, &FRM_WIPE::onWipe);
+    connect(m_exit, &PanelButton::clicked, this, &FRM_WIPE::onExit);
+
+    // The window sees key presses before the control with the focus.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+void FRM_WIPE::fillDrives()
+{
+    QSignalBlocker block(m_drive);
+    m_drive->clear();
+    QStringList roots{QStringLiteral("/")};
+    QStringList labels{QStringLiteral("/")};
+    const QStringList hiddenTrees{QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev"),
+                                  QStringLiteral("/run"), QStringLiteral("/boot"), QStringLiteral("/snap")};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString root = volume.rootPath();
+        if (roots.contains(root) || !QFileInfo(root).isDir())
+            continue;
+        const bool removable = root.startsWith(QStringLiteral("/media/")) || root.startsWith(QStringLiteral("/run/media/"));
+        bool hidden = false;
+        for (const QString& tree : hiddenTrees)
+            hidden = hidden || root == tree || root.startsWith(tree + QLatin1Char('/'));
+        if (hidden && !removable)
+            continue;
+        roots << root;
+        labels << (volume.name().isEmpty() ? root : root + QStringLiteral(" [") + volume.name() + QLatin1Char(']'));
+    }
+    for (int i = 0; i < roots.size(); ++i)
+        m_drive->addItem(labels[i], roots[i]);
+}
+
+void FRM_WIPE::windowLoad()
+{
+    fillDrives();
+    m_opt[0]->setChecked(true);
+    m_engine.setMethod(1);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{m_dirs, m_files, m_drive}) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Base, palette().color(QPalette::Window));
+        w->setPalette(pal);
+    }
+
+    {
+        QSignalBlocker block(m_drive);
+        m_drive->setCurrentIndex(0);
+    }
+    m_dirs->setPath(QStringLiteral("/"));
+
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    const QSize size = sizeHint();
+    if (screen.isValid())
+        move(screen.x() + (screen.width() - size.width()) / 2, screen.y() + (screen.height() - size.height()) / 2);
+}
+
+// ---- WipeView ----
+
+QString FRM_WIPE::directoryPath() const { return m_dirs->path(); }
+int FRM_WIPE::fileCount() const { return m_files->count(); }
+QString FRM_WIPE::fileName(int index) const { return m_files->item(index)->text(); }
+bool FRM_WIPE::isFileSelected(int index) const { return m_files->item(index)->isSelected(); }
+
+QLabel* FRM_WIPE::captionLabel(Caption which) const
+{
+    switch (which) {
+    case Caption::Size:
+        return m_size;
+    case Caption::CurrentFile:
+        return m_currentFile;
+    case Caption::Total:
+        return m_total;
+    case Caption::Time:
+        return m_time;
+    case Caption::TotalSize:
+        return m_totalSize;
+    case Caption::Selected:
+        return m_selected;
+    }
+    return m_currentFile;
+}
+
+QString FRM_WIPE::caption(Caption which) const { return captionLabel(which)->text(); }
+void FRM_WIPE::setCaption(Caption which, const QString& text) { captionLabel(which)->setText(text); }
+QString FRM_WIPE::wipeCaption() const { return m_wipe->text(); }
+QString FRM_WIPE::wipeTag() const { return m_wipe->tag(); }
+void FRM_WIPE::setWipeCaption(const QString& caption) { m_wipe->setText(caption); }
+void FRM_WIPE::setWipeTag(const QString& tag) { m_wipe->setTag(tag); }
+
+void FRM_WIPE::setBar(Bar which, double percent)
+{
+    QProgressBar* bar = which == Bar::Total ? m_barTotal : m_barCurrent;
+    bar->setValue(int(std::lround(percent * 10)));
+    bar->setFormat(QString::number(std::round(percent * 10) / 10) + QLatin1Char('%'));
+}
+
+void FRM_WIPE::setLogoLit(bool lit)
+{
+    m_logoLit = lit;
+    QPalette pal = m_logo->palette();
+    pal.setColor(QPalette::Window, lit ? QColor(255, 255, 0) : palette().color(QPalette::Window));
+    m_logo->setPalette(pal);
+}
+
+void FRM_WIPE::setTimerEnabled(Timer which, bool enabled)
+{
+    QTimer* timer = which == Timer::Main ? m_mainTimer : m_blinkTimer;
+    if (enabled)
+        timer->start();
+    else
+        timer->stop();
+}
+
+void FRM_WIPE::ENABLE(bool enabled)
+{
+    m_dirs->setEnabled(enabled);
+    m_files->setEnabled(enabled);
+    m_drive->setEnabled(enabled);
+    m_refreshDir->setEnabled(enabled);
+    m_refreshFile->setEnabled(enabled);
+    m_options->setEnabled(enabled);
+    m_removeDir->setEnabled(enabled && !isDriveRoot(m_dirs->path()));
+    m_filterButton->setEnabled(enabled);
+    m_netPath->setEnabled(enabled);
+    m_netRefresh->setEnabled(enabled);
+    // Browsing or filtering would change the list the run is working through.
+    m_browse->setEnabled(enabled);
+    m_filter->setEnabled(enabled);
+}
+
+void FRM_WIPE::reloadFileList() { m_files->refresh(); }
+void FRM_WIPE::processEvents() { QCoreApplication::processEvents(); }
+MsgAnswer FRM_WIPE::message(const Message& message) { return m_prompter->message(message); }
+
+// ---- Handlers ----
+
+bool FRM_WIPE::isDriveRoot(const QString& path) const
+{
+    if (path == QStringLiteral("/"))
+        return true;
+    for (int i = 0; i < m_drive->count(); ++i) {
+        if (m_drive->itemData(i).toString() == path)
+            return true;
+    }
+    return false;
+}
+
+void FRM_WIPE::onDriveChanged(int index)
+{
+    if (index < 0)
+        return;
+    const QString root = m_drive->itemData(index).toString();
+    const int error = m_dirs->setPath(root);
+    m_netPath->clear();
+    if (error == 0 || m_revertingDrive)
+        return;
+    m_prompter->message({MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Drive Not Ready"),
+                         QStringLiteral("The selected drive is not ready or available.\n"
+                                        "Please check the drive and try again!")});
+    const int previous = m_drive->findData(m_driveTag);
+    m_revertingDrive = true;
+    m_drive->setCurrentIndex(previous >= 0 ? previous : 0);
+    m_revertingDrive = false;
+}
+
+void FRM_WIPE::onDirectoryChanged(const QString& path)
+{
+    m_files->setPath(path);
+    m_engine.selectionDisplay();
+    m_driveTag = m_drive->currentData().toString();
+    m_removeDir->setEnabled(!isDriveRoot(path) && !m_engine.isRunning());
+}
+
+void FRM_WIPE::showPathError(int error)
+{
+    QString text;
+    if (error == ENOENT || error == ENOTDIR)
+        text = QStringLiteral("The network path specified can not be found!");
+    else
+        text = QStringLiteral("An unknown error has occurred.\nError Number: ") + QString::number(error)
+            + QLatin1Char('\n') + file::errorText(error);
+    m_prompter->message({MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Directory/Drive Error"), text});
+}
+
+void FRM_WIPE::onTypedPath()
+{
+    if (m_engine.isRunning())
+        return;
+    QString path = m_netPath->text().trimmed();
+    // An empty path leaves the lists where they are.
+    if (path.isEmpty())
+        return;
+    if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/")))
+        path = QDir::homePath() + path.mid(1);
+    if (const int error = m_dirs->setPath(path))
+        showPathError(error);
+}
+
+void FRM_WIPE::onBrowse()
+{
+    if (m_engine.isRunning())
+        return;
+    m_currentFile->setText(QStringLiteral("Accessing Network..."));
+    QCoreApplication::processEvents();
+    const QString chosen = m_prompter->chooseFolder(QStringLiteral("Select a Folder"), m_dirs->path());
+    m_currentFile->setText(kIdleText);
+    QCoreApplication::processEvents();
+    // Cancelling the browser leaves the lists as they were.
+    if (chosen.isEmpty())
+        return;
+    m_netPath->setText(chosen);
+    if (const int error = m_dirs->setPath(chosen))
+        showPathError(error);
+}
+
+void FRM_WIPE::onFilter()
+{
+    if (m_filter->isHidden()) {
+        m_filterButton->setText(kFilterShownSymbol);
+        m_filter->setVisible(true);
+        m_filter->setFocus();
+        m_filter->setCursorPosition(kMaskPrefix);
+        return;
+    }
+    applyFilter();
+}
+
+void FRM_WIPE::applyFilter()
+{
+    if (m_engine.isRunning())
+        return;
+    m_filterButton->setText(kFilterHiddenSymbol);
+    const QString typed = m_filter->text().mid(kMaskPrefix).trimmed();
+    m_files->setPattern(filterPattern(typed));
+    m_filter->setVisible(false);
+    // The list has changed under the count, so show it afresh.
+    m_engine.selectionDisplay();
+}
+
+void FRM_WIPE::onRemoveDirectory()
+{
+    const QString path = m_dirs->path();
+    if (m_prompter->message({MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Delete Directory"),
+                             QStringLiteral("Delete the current directory?\n") + path})
+        != MsgAnswer::Yes)
+        return;
+    int error = 0;
+    if (!file::removeDirectory(path, &error)) {
+        if (error == ENOTEMPTY || error == EEXIST) {
+            m_prompter->message({MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Directory Not Empty"),
+                                 QStringLiteral("The selected directory must be empty before it can be removed.\n"
+                                                "Try wiping the files from this directory and try again.")});
+        } else {
+            m_prompter->message({MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Unknown Error"),
+                                 QStringLiteral("An unknown error has occurred!\nError Number: ")
+                                     + QString::number(error) + QStringLiteral("\nDescription: ")
+                                     + file::errorText(error)});
+        }
+        return;
+    }
+    m_prompter->message({MsgIcon::None, MsgButtons::Ok, kProgramTitle, QStringLiteral("The directory has been deleted.")});
+    m_dirs->setPath(parentDirectory(path));
+    m_files->refresh();
+}
+
+void FRM_WIPE::onFileProperties(int row)
+{
+    if (row < 0)
+        return;
+    const QString path = joinPath(m_dirs->path(), fileName(row));
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        // Gone since the list was filled: say so and show the list as it is now.
+        m_prompter->message({MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("File Properties"),
+                             QStringLiteral("File Path/Name: ") + path + QStringLiteral("\nThe file can no longer be found.")});
+        m_files->refresh();
+        m_engine.selectionDisplay();
+        return;
+    }
+    file::Entry entry;
+    file::inspect(path, &entry, nullptr);
+    const QDateTime modified = info.isSymLink() ? info.fileTime(QFileDevice::FileModificationTime) : info.lastModified();
+    m_prompter->message({MsgIcon::None, MsgButtons::Ok, QStringLiteral("File Properties"),
+                         filePropertiesText(path, modified, entry.size)});
+}
+
+void FRM_WIPE::onWipe()
+{
+    m_engine.onWipeClicked();
+    if (m_exitRequested && !m_engine.isRunning())
+        close();
+}
+
+void FRM_WIPE::onExit()
+{
+    if (m_engine.isRunning()) {
+        // Finish the file in hand, then go.
+        m_exitRequested = true;
+        return;
+    }
+    close();
+}
+
+void FRM_WIPE::closeEvent(QCloseEvent* event)
+{
+    if (m_engine.isRunning()) {
+        m_exitRequested = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool FRM_WIPE::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && widget && widget->window() == this) {
+            if (widget == m_filter) {
+                applyFilter();
+                return true;
+            }
+            // Enter opens a directory in the directory list and presses a
+            // button that has the focus; anywhere else it goes to the path.
+            if (widget == m_dirs || widget->parentWidget() == m_dirs)
+                return false;
+            if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !qobject_cast<QRadioButton*>(button)) {
+                button->click();
+                return true;
+            }
+            if (m_netRefresh->isEnabled())
+                m_netRefresh->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tswipe

@@ -1,0 +1,61 @@
+#include "PanelButton.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <qdrawutil.h>
+
+namespace tswipe {
+
+PanelButton::PanelButton(const QString& caption, QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setText(caption);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+}
+
+QSize PanelButton::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return {qMax(110, fm.horizontalAdvance(text()) + 32), fm.height() + 18};
+}
+
+void PanelButton::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void PanelButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QPalette& pal = palette();
+    const QRect r = rect();
+    p.fillRect(r, pal.button());
+
+    const bool sunk = isDown();
+    qDrawShadePanel(&p, r, pal, sunk, 2);
+    if (!sunk && underMouse() && isEnabled())
+        qDrawShadePanel(&p, r.adjusted(4, 4, -4, -4), pal, true, 1);
+
+    QRect textRect = r;
+    if (sunk)
+        textRect.translate(1, 1);
+    p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(textRect, Qt::AlignCenter, text());
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = r.adjusted(6, 6, -6, -6);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
+}
+
+} // namespace tswipe

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QAbstractButton>
+
+namespace tswipe {
+
+// A raised three-dimensional panel that works as a button: raised at rest, an
+// inset inner ring while the pointer is over it, sunk while pressed. Like any
+// button it takes the focus and answers Space and Enter.
+class PanelButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit PanelButton(const QString& caption, QWidget* parent = nullptr);
+
+    QString tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString m_tag;
+};
+
+} // namespace tswipe
