@@ -1,0 +1,499 @@
+// Whole wipe runs driven headless in a temporary directory.
+
+#include "WipeEngine.h"
+#include "WipeTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tswipe;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data, mode_t mode = 0644)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    f.close();
+    ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+bool existsEntry(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// The window as a wipe run sees it, listing a real directory, recording what
+// the run writes and answering message boxes from a queue (Yes/OK by default).
+class FakeView : public WipeView {
+public:
+    explicit FakeView(const QString& directory)
+        : dir(directory)
+    {
+        captions[Caption::Total] = QStringLiteral("0/0");
+        captions[Caption::TotalSize] = kbText(0);
+        captions[Caption::Size] = kbText(0);
+        captions[Caption::Time] = QStringLiteral("0:0:0");
+        captions[Caption::CurrentFile] = kIdleText;
+        captions[Caption::Selected] = QStringLiteral("Selected:");
+        list();
+    }
+
+    void list()
+    {
+        names = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+        selected.assign(size_t(names.size()), false);
+    }
+    void select(const QStringList& which)
+    {
+        for (const QString& name : which) {
+            const int i = int(names.indexOf(name));
+            ASSERT_GE(i, 0) << name.toStdString();
+            selected[size_t(i)] = true;
+        }
+    }
+    QString path(const QString& name) const { return joinPath(dir, name); }
+    QStringList titles() const
+    {
+        QStringList t;
+        for (const Message& m : messages)
+            t << m.title;
+        return t;
+    }
+    const Message* find(const QString& title) const
+    {
+        for (const Message& m : messages)
+            if (m.title == title)
+                return &m;
+        return nullptr;
+    }
+
+    QString directoryPath() const override { return dir; }
+    int fileCount() const override { return int(names.size()); }
+    QString fileName(int index) const override { return names[index]; }
+    bool isFileSelected(int index) const override { return selected[size_t(index)]; }
+    QString caption(Caption which) const override { return captions.at(which); }
+    QString wipeCaption() const override { return wipeCaptionText; }
+    QString wipeTag() const override { return tag; }
+    bool logoLit() const override { return lit; }
+
+    void setCaption(Caption which, const QString& text) override
+    {
+        captions[which] = text;
+        written[which].push_back(text);
+    }
+    void setBar(Bar which, double percent) override
+    {
+        if (which == Bar::Current)
+            currentBar.push_back(percent);
+        else
+            totalBar.push_back(percent);
+        if (onBar)
+            onBar(which, percent);
+    }
+    void setWipeCaption(const QString& caption) override { wipeCaptionText = caption; }
+    void setWipeTag(const QString& t) override { tag = t; }
+    void setLogoLit(bool l) override
+    {
+        lit = l;
+        litHistory.push_back(l);
+    }
+    void setTimerEnabled(Timer which, bool enabled) override { timers[which] = enabled; }
+    void ENABLE(bool enabled) override { enableCalls.push_back(enabled); }
+    void reloadFileList() override
+    {
+        ++reloads;
+        list();
+    }
+    void processEvents() override
+    {
+        if (onEvents)
+            onEvents();
+    }
+    MsgAnswer message(const Message& m) override
+    {
+        messages.push_back(m);
+        if (onMessage)
+            onMessage(m);
+        if (!answers.empty()) {
+            const MsgAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return m.buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+    }
+
+    QString dir;
+    QStringList names;
+    std::vector<bool> selected;
+    std::map<Caption, QString> captions;
+    std::map<Caption, std::vector<QString>> written;
+    std::vector<double> currentBar, totalBar;
+    QString wipeCaptionText = kWipeCaption;
+    QString tag;
+    bool lit = false;
+    std::vector<bool> litHistory;
+    std::map<Timer, bool> timers;
+    std::vector<bool> enableCalls;
+    int reloads = 0;
+    std::vector<Message> messages;
+    std::deque<MsgAnswer> answers;
+    std::function<void(Bar, double)> onBar;
+    std::function<void()> onEvents;
+    std::function<void(const Message&)> onMessage;
+};
+
+struct MethodCase {
+    int method;
+    std::vector<double> bars;  // BAR_CURRENT before and after the passes
+    QByteArray fills;          // '1', '0' or 'R' (one random value) per pass
+};
+
+void PrintTo(const MethodCase& c, std::ostream* os) { *os << "method " << c.method; }
+class MethodTest : public ::testing::TestWithParam<MethodCase> {};
+
+} // namespace
+
+TEST_P(MethodTest, WritesEachPassOverTheWholeFileThenRemovesIt)
+{
+    const MethodCase& c = GetParam();
+    QTemporaryDir tmp;
+    writeFile(tmp.filePath("secret.doc"), QByteArray(100, 'x'));
+    FakeView view(tmp.path());
+    view.select({"secret.doc"});
+    WipeEngine engine(view);
+    engine.setMethod(c.method);
+
+    // The file as it stands each time BAR_CURRENT moves: before the first
+    // pass and after every pass.
+    std::vector<QByteArray> snapshots;
+    view.onBar = [&](Bar which, double percent) {
+        if (which == Bar::Current && percent > 0)
+            snapshots.push_back(readAll(view.path("secret.doc")));
+    };
+    engine.onWipeClicked();
+
+    std::vector<double> expectedBars = c.bars;
+    expectedBars.push_back(0);  // display reset
+    EXPECT_EQ(view.currentBar, expectedBars);
+    ASSERT_EQ(snapshots.size(), size_t(c.fills.size() + 1));
+    EXPECT_EQ(snapshots[0], QByteArray(100, 'x'));
+    for (int k = 0; k < c.fills.size(); ++k) {
+        const QByteArray& after = snapshots[size_t(k + 1)];
+        ASSERT_EQ(after.size(), 102) << "pass " << k;
+        EXPECT_TRUE(after.endsWith("\r\n"));
+        const char fill = c.fills[k] == 'R' ? after[0] : c.fills[k];
+        if (c.fills[k] == 'R') {
+            EXPECT_NE(fill, '\0') << "a random pass never writes 0";
+        }
+        EXPECT_EQ(after.left(100), QByteArray(100, fill)) << "pass " << k;
+    }
+
+    EXPECT_FALSE(existsEntry(view.path("secret.doc")));
+    EXPECT_FALSE(existsEntry(view.path(kThrowAwayName)));
+    EXPECT_EQ(view.titles(), QStringList({"Warning", "Summary"}));
+    EXPECT_EQ(view.messages[1].text, QStringLiteral("1/1 File(s) successfuly wiped! \n\n"
+                                                    "Total wiped space: 1 kb\n\n"
+                                                    "Elapsed time: 0 Hrs. 0 Mins. 0 Sec. "));
+    EXPECT_EQ(view.written[Caption::CurrentFile].front(), currentFileText(view.path("secret.doc")));
+    EXPECT_EQ(view.totalBar, std::vector<double>({100, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, MethodTest,
+                         ::testing::Values(MethodCase{1, {50, 100}, "R"},
+                                           MethodCase{2, {25, 50, 75, 100}, "10R"},
+                                           MethodCase{3, {12.5, 25, 37.5, 50, 62.5, 75, 87.5, 100}, "10RRRRR"}),
+                         [](const auto& info) { return "Method" + std::to_string(info.param.method); });
+
+TEST(WipeRun, SizesRoundUpToKilobytesAndBigFilesAreWrittenInPieces)
+{
+    QTemporaryDir tmp;
+    const qint64 big = 2 * 1024 * 1024 + 3;  // more than two pieces
+    writeFile(tmp.filePath("big.bin"), QByteArray(int(big), 'b'));
+    writeFile(tmp.filePath("empty.txt"), QByteArray());
+    writeFile(tmp.filePath("k1023"), QByteArray(1023, 'c'));
+    writeFile(tmp.filePath("k1024"), QByteArray(1024, 'd'));
+    FakeView view(tmp.path());
+    view.select(view.names);
+    WipeEngine engine(view);
+
+    std::map<QString, QByteArray> afterPass;
+    view.onBar = [&](Bar which, double percent) {
+        if (which == Bar::Current && percent == 100) {
+            const QString current = view.path(view.names[engine.state().listIndex]);
+            afterPass[current] = readAll(current);
+        }
+    };
+    engine.onWipeClicked();
+
+    EXPECT_EQ(view.written[Caption::TotalSize].front(), "2053 kb");  // 2049 + 1 + 1 + 2
+    EXPECT_EQ(view.written[Caption::Size],
+              std::vector<QString>({"2049 kb", "1 kb", "1 kb", "2 kb", "0 kb"}));
+    EXPECT_EQ(afterPass[view.path("empty.txt")], QByteArray("\r\n"));
+    const QByteArray bigPass = afterPass[view.path("big.bin")];
+    ASSERT_EQ(bigPass.size(), big + 2);
+    EXPECT_EQ(bigPass.left(int(big)), QByteArray(int(big), bigPass[0]));
+    EXPECT_TRUE(bigPass.endsWith("\r\n"));
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(view.find("Summary")->text.startsWith("4/4 File(s) successfuly wiped! \n\nTotal wiped space: 2053 kb"));
+}
+
+TEST(WipeRun, ReadOnlyFilesAndLinksAreRemovedWithoutTouchingTheLinkTarget)
+{
+    QTemporaryDir tmp, elsewhere;
+    writeFile(elsewhere.filePath("target.txt"), "precious");
+    writeFile(tmp.filePath("readonly.txt"), "secret", 0400);
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.filePath("target.txt")).constData(),
+                        QFile::encodeName(tmp.filePath("link.txt")).constData()),
+              0);
+    FakeView view(tmp.path());
+    view.select({"readonly.txt", "link.txt"});
+    WipeEngine engine(view);
+    engine.onWipeClicked();
+
+    EXPECT_FALSE(existsEntry(view.path("readonly.txt")));
+    EXPECT_FALSE(existsEntry(view.path("link.txt")));
+    EXPECT_EQ(readAll(elsewhere.filePath("target.txt")), QByteArray("precious"));
+    EXPECT_EQ(view.titles(), QStringList({"Warning", "Summary"}));
+    EXPECT_TRUE(view.find("Summary")->text.startsWith("2/2 "));
+}
+
+namespace {
+struct FailureCase {
+    const char* name;
+    QStringList wiped;      // selected files that must be wiped
+    QStringList vanished;   // selected files deleted after the list was read
+    bool withPipe;          // a selected FIFO, which is never written
+    QStringList titles;
+    QString notice;
+};
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+class FailureTest : public ::testing::TestWithParam<FailureCase> {};
+} // namespace
+
+TEST_P(FailureTest, FailedFilesAreCountedAndTheRunGoesOn)
+{
+    const FailureCase& c = GetParam();
+    QTemporaryDir tmp;
+    for (const QString& name : c.wiped + c.vanished)
+        writeFile(tmp.filePath(name), "data");
+    if (c.withPipe) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(tmp.filePath("pipe")).constData(), 0644), 0);
+    }
+    FakeView view(tmp.path());
+    view.select(view.names);
+    for (const QString& name : c.vanished)
+        QFile::remove(tmp.filePath(name));
+    WipeEngine engine(view);
+    engine.onWipeClicked();
+
+    EXPECT_EQ(view.titles(), c.titles);
+    const Message* notice = view.find("Tessarin - File Wipe Notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text, c.notice);
+    EXPECT_EQ(notice->icon, MsgIcon::Exclamation);
+    for (const QString& name : c.wiped) {
+        EXPECT_FALSE(existsEntry(view.path(name))) << name.toStdString();
+    }
+    if (c.withPipe) {
+        EXPECT_TRUE(existsEntry(view.path("pipe")));
+    }
+    EXPECT_FALSE(existsEntry(view.path(kThrowAwayName)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, FailureTest,
+    ::testing::Values(FailureCase{"OneFails", {}, {"gone.txt"}, false, {"Warning", "Tessarin - File Wipe Notice"},
+                                  "1 File was in use and could not be wiped"},
+                      FailureCase{"SomeFail", {"a.txt", "z.txt"}, {"gone.txt"}, true,
+                                  {"Warning", "Summary", "Tessarin - File Wipe Notice"},
+                                  "2 Files were in use and could not be wiped"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WipeRun, ATakenThrowAwayNameFailsTheFileAndDeletesNothing)
+{
+    QTemporaryDir tmp;
+    writeFile(tmp.filePath(kThrowAwayName), "someone else's file");
+    writeFile(tmp.filePath("secret.txt"), QByteArray(10, 's'), 0400);
+    FakeView view(tmp.path());
+    view.select({"secret.txt"});
+    WipeEngine engine(view);
+    engine.onWipeClicked();
+
+    EXPECT_EQ(readAll(view.path(kThrowAwayName)), QByteArray("someone else's file"));
+    // Overwritten but not renamed: it stays, with its permissions back.
+    EXPECT_EQ(readAll(view.path("secret.txt")).size(), 12);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(view.path("secret.txt")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0400u);
+    EXPECT_EQ(view.titles(), QStringList({"Warning", "Tessarin - File Wipe Notice"}));
+}
+
+TEST(WipeRun, ADirectoryThatCannotBeWrittenKeepsItsFiles)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may rename in any directory";
+    QTemporaryDir tmp;
+    writeFile(tmp.filePath("a.txt"), "data");
+    ::chmod(QFile::encodeName(tmp.path()).constData(), 0500);
+    FakeView view(tmp.path());
+    view.select({"a.txt"});
+    WipeEngine engine(view);
+    engine.onWipeClicked();
+    ::chmod(QFile::encodeName(tmp.path()).constData(), 0700);
+
+    EXPECT_TRUE(existsEntry(view.path("a.txt")));
+    EXPECT_FALSE(existsEntry(view.path(kThrowAwayName)));
+    EXPECT_EQ(view.find("Tessarin - File Wipe Notice")->text, "1 File was in use and could not be wiped");
+}
+
+namespace {
+struct StopCase {
+    const char* name;
+    QStringList select;
+    bool requestBeforeRun;   // the request is already there when the run starts
+    MsgAnswer answer;
+    bool aWiped;
+    bool cWiped;
+    QStringList titles;
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+class StopTest : public ::testing::TestWithParam<StopCase> {};
+} // namespace
+
+TEST_P(StopTest, AStopRequestIsAnsweredBetweenFiles)
+{
+    const StopCase& c = GetParam();
+    QTemporaryDir tmp;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        writeFile(tmp.filePath(name), "data");
+    FakeView view(tmp.path());
+    view.select(c.select);
+    WipeEngine engine(view);
+    if (c.requestBeforeRun)
+        view.tag = kStopTag;
+    view.answers = {MsgAnswer::Yes, c.answer};
+
+    // A click on the button during the run, while a.txt is being wiped.
+    bool clicked = false;
+    view.onEvents = [&] {
+        if (!clicked && !c.requestBeforeRun) {
+            clicked = true;
+            EXPECT_EQ(view.wipeCaptionText, kStopCaption);
+            engine.onWipeClicked();
+            EXPECT_EQ(view.tag, kStopTag);
+        }
+    };
+    engine.onWipeClicked();
+
+    EXPECT_EQ(view.titles(), c.titles);
+    EXPECT_EQ(view.messages[1].text, "Stop the current wiping operation?");
+    // The file in hand is always finished first.
+    EXPECT_EQ(existsEntry(view.path("a.txt")), !c.aWiped);
+    EXPECT_TRUE(existsEntry(view.path("b.txt")));
+    EXPECT_EQ(existsEntry(view.path("c.txt")), !c.cWiped);
+    // Back to idle either way.
+    EXPECT_EQ(view.wipeCaptionText, kWipeCaption);
+    EXPECT_EQ(view.tag, QString());
+    EXPECT_EQ(view.captions[Caption::CurrentFile], kIdleText);
+    EXPECT_EQ(view.captions[Caption::Selected], "Selected:");
+    EXPECT_FALSE(view.timers[Timer::Main]);
+    EXPECT_FALSE(view.timers[Timer::Blink]);
+    EXPECT_EQ(view.enableCalls, std::vector<bool>({false, true}));
+    EXPECT_GE(view.reloads, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, StopTest,
+    ::testing::Values(StopCase{"Yes", {"a.txt", "c.txt"}, false, MsgAnswer::Yes, true, false, {"Warning", "Stop Wiping?"}},
+                      StopCase{"No", {"a.txt", "c.txt"}, false, MsgAnswer::No, true, true,
+                               {"Warning", "Stop Wiping?", "Summary"}},
+                      // Only c.txt selected: the request is noticed at the unselected a.txt.
+                      StopCase{"AtUnselectedEntry", {"c.txt"}, true, MsgAnswer::Yes, false, false,
+                               {"Warning", "Stop Wiping?"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WipeRun, ClockAndBlinkTickDuringTheRun)
+{
+    QTemporaryDir tmp;
+    writeFile(tmp.filePath("a.txt"), "data");
+    FakeView view(tmp.path());
+    view.select({"a.txt"});
+    QDateTime clock(QDate(2024, 5, 1), QTime(10, 0, 0));
+    WipeEngine engine(view, [&] { return clock; });
+
+    view.onEvents = [&] {
+        EXPECT_TRUE(view.timers[Timer::Main]);
+        EXPECT_TRUE(view.timers[Timer::Blink]);
+        clock = clock.addSecs(3661);
+        engine.onMainTimer();
+        engine.onBlinkTimer();
+    };
+    engine.onWipeClicked();
+
+    // Two event points per file: 1:1:1 after the first, 2:2:2 after the second.
+    EXPECT_EQ(view.written[Caption::Time], std::vector<QString>({"1:1:1", "2:2:2", "0:0:0"}));
+    EXPECT_TRUE(view.find("Summary")->text.endsWith("Elapsed time: 2 Hrs. 2 Mins. 2 Sec. "));
+    EXPECT_EQ(view.litHistory, std::vector<bool>({true, false, false, false}));
+}
+
+TEST(WipeStart, NothingHappensWithoutASelectionOrWhenTheWarningIsDeclined)
+{
+    QTemporaryDir tmp;
+    writeFile(tmp.filePath("a.txt"), "data");
+    for (bool select : {false, true}) {
+        FakeView view(tmp.path());
+        if (select)
+            view.select({"a.txt"});
+        view.answers = {MsgAnswer::No};
+        WipeEngine engine(view);
+        engine.onWipeClicked();
+
+        ASSERT_EQ(view.messages.size(), 1u);
+        const Message& m = view.messages[0];
+        if (select) {
+            EXPECT_EQ(m.title, "Warning");
+            EXPECT_EQ(m.text, "All files wiped can NEVER be recovered. Continue with file wipe?");
+            EXPECT_EQ(m.buttons, MsgButtons::YesNo);
+        } else {
+            EXPECT_EQ(m.title, "Error");
+            EXPECT_EQ(m.text, "No files selected to wipe!");
+        }
+        EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+        EXPECT_TRUE(view.enableCalls.empty());
+        EXPECT_EQ(view.wipeCaptionText, kWipeCaption);
+        EXPECT_EQ(readAll(view.path("a.txt")), QByteArray("data"));
+    }
+}
+
+TEST(WipeTexts, PathRulesAndFormats)
+{
+    EXPECT_EQ(joinPath("/", "a.txt"), "/a.txt");
+    EXPECT_EQ(joinPath("/home/ann", "a.txt"), "/home/ann/a.txt");
+    EXPECT_EQ(parentDirectory("/tmp"), "/");
+    EXPECT_EQ(parentDirectory("/home/ann"), "/home");
+    EXPECT_EQ(kThrowAwayName.size(), 54);
+    EXPECT_EQ(currentFileText("/Data/Report.DOC"), "wiping: /data/report.doc");
+    EXPECT_EQ(elapsedText(0, 1, 5), "0:1:5");
+    EXPECT_EQ(filterPattern("txt"), "*.txt");
+    EXPECT_EQ(filterPattern(""), "*.*");
+    EXPECT_EQ(groupedNumber(0), "");
+    EXPECT_EQ(groupedNumber(1234567), "1,234,567");
+    EXPECT_EQ(generalDate(QDateTime(QDate(2002, 12, 31), QTime(23, 59, 58))), "12/31/2002 11:59:58 PM");
+}
