@@ -1,0 +1,169 @@
+#include "ActivityLog.h"
+
+#include "Clock.h"
+#include "ConfigRecord.h"
+#include "Cp1252.h"
+#include "TextLines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+const QString kSource = QStringLiteral("Tessarin");
+
+Error fileError(const QFile& file, const QString& what)
+{
+    const int err = errno;
+    return Error::fromErrno(err > 0 && err < 1000 ? err : 0, kSource,
+                            what + QStringLiteral(": ") + file.errorString());
+}
+
+// Removes the time-zone letters ("t", "tttt") and the spaces before them from
+// a time format.
+QString withoutTimeZone(const QString& format)
+{
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t')) {
+            while (!out.isEmpty() && out.back().isSpace())
+                out.chop(1);
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString logFilePath(const QString& programDir)
+{
+    return QDir(programDir).filePath(LogFileName);
+}
+
+QString generalDateText(const QDateTime& when)
+{
+    const QLocale locale;
+    QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    if (!dateFormat.contains(QLatin1String("yyyy")))
+        dateFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    const QString timeFormat = withoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+    QString text = locale.toString(when, dateFormat + QLatin1Char(' ') + timeFormat);
+    // Newer locale data puts a narrow no-break space before AM/PM; the log is
+    // Windows-1252, which has no such character.
+    text.replace(QChar(0x202F), QLatin1Char(' '));
+    text.replace(QChar(0x00A0), QLatin1Char(' '));
+    return text;
+}
+
+QByteArray logLine(const QDateTime& when, const char* event, const QString& details)
+{
+    QByteArray line = Cp1252::encode(generalDateText(when) + QString::fromUtf8(event) + details);
+    line += "\r\n";
+    if (std::strcmp(event, LogEvent::ProgramUnloaded) == 0)
+        line += "\r\n";
+    return line;
+}
+
+ActivityLog::ActivityLog(const QString& programDir, const CONFIG_RECORD& config, const Clock& clock)
+    : m_programDir(programDir)
+    , m_config(config)
+    , m_clock(clock)
+{
+}
+
+Error ActivityLog::append(const char* event, const QString& details) const
+{
+    if (m_config.RECORD_ACTIVITY != 1)
+        return Error();
+    QFile file(path());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return fileError(file, LogFileName);
+    const QByteArray line = logLine(m_clock.now(), event, details);
+    if (file.write(line) != line.size() || !file.flush())
+        return fileError(file, LogFileName);
+    return Error();
+}
+
+Error readLog(const QString& programDir, LogContents& out)
+{
+    QFile file(logFilePath(programDir));
+    if (!file.open(QIODevice::ReadOnly))
+        return fileError(file, LogFileName);
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fileError(file, LogFileName);
+    out.lines.clear();
+    const QList<QByteArray> lines = splitLines(content);
+    out.lines.reserve(lines.size());
+    for (const QByteArray& line : lines)
+        out.lines.append(Cp1252::decode(line));
+    out.size = content.size();
+    return Error();
+}
+
+int countEvents(const QStringList& lines)
+{
+    int n = 0;
+    for (const QString& line : lines)
+        if (!line.isEmpty())
+            ++n;
+    return n;
+}
+
+QString formatCount(qint64 value)
+{
+    if (value == 0)
+        return QString();
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(value);
+}
+
+QString archiveFileName(const QDate& day)
+{
+    return QStringLiteral("TS-") + day.toString(QStringLiteral("MMddyy")) + QStringLiteral(".LOG");
+}
+
+Error archiveLog(const QString& programDir, const QDate& today, QString* archivePath)
+{
+    const QString archive = QDir(programDir).filePath(archiveFileName(today));
+    if (archivePath)
+        *archivePath = archive;
+    if (QFileInfo::exists(archive))
+        return Error::make(EEXIST, kSource,
+                           QStringLiteral("File already exists: ") + archiveFileName(today));
+    QFile log(logFilePath(programDir));
+    if (!log.rename(archive))
+        return fileError(log, LogFileName);
+    QFile fresh(logFilePath(programDir));
+    if (!fresh.open(QIODevice::WriteOnly))
+        return fileError(fresh, LogFileName);
+    return Error();
+}
+
+Error clearLog(const QString& programDir)
+{
+    QFile file(logFilePath(programDir));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fileError(file, LogFileName);
+    return Error();
+}
+
+QString logCopyText(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
