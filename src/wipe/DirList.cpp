@@ -25,8 +25,10 @@ DirList::DirList(QWidget* parent)
     setIndentation(12);
     setUniformRowHeights(true);
     connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        if (item)
-            setPath(item->data(0, kPathRole).toString());
+        if (!item)
+            return;
+        if (const int error = setPath(item->data(0, kPathRole).toString()))
+            Q_EMIT openFailed(error);
     });
 }
 

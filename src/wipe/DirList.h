@@ -18,6 +18,8 @@ public:
 
 Q_SIGNALS:
     void pathChanged(const QString& path);
+    // A directory chosen in the list could not be opened.
+    void openFailed(int error);
 
 private:
     void fill();

@@ -210,8 +210,10 @@ void FRM_WIPE::buildControls()
     m_netPath->setObjectName(QStringLiteral("TXT_NET"));
     m_netPath->setToolTip(QStringLiteral("Enter network or local path name"));
     QPalette white = m_netPath->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        white.setColor(group, QPalette::Base, Qt::white);
+        white.setColor(group, QPalette::Text, Qt::black);
+    }
     m_netPath->setPalette(white);
     netLabel->setBuddy(m_netPath);
     m_netRefresh = symbolButton(QStringLiteral("CMD_NET_REFRESH"), kRefreshSymbol,
@@ -379,6 +381,7 @@ void FRM_WIPE::buildControls()
 
     connect(m_drive, qOverload<int>(&QComboBox::currentIndexChanged), this, &FRM_WIPE::onDriveChanged);
     connect(m_dirs, &DirList::pathChanged, this, &FRM_WIPE::onDirectoryChanged);
+    connect(m_dirs, &DirList::openFailed, this, &FRM_WIPE::showPathError);
     connect(m_files, &QListWidget::itemSelectionChanged, this, [this] { m_engine.selectionDisplay(); });
     connect(m_files, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { onFileProperties(m_files->row(item)); });

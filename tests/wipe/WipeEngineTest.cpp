@@ -92,6 +92,7 @@ public:
     QString wipeCaption() const override { return wipeCaptionText; }
     QString wipeTag() const override { return tag; }
     bool logoLit() const override { return lit; }
+    bool exitRequested() const override { return exiting; }
 
     void setCaption(Caption which, const QString& text) override
     {
@@ -148,6 +149,7 @@ public:
     QString wipeCaptionText = kWipeCaption;
     QString tag;
     bool lit = false;
+    bool exiting = false;
     std::vector<bool> litHistory;
     std::map<Timer, bool> timers;
     std::vector<bool> enableCalls;
@@ -368,6 +370,7 @@ struct StopCase {
     const char* name;
     QStringList select;
     bool requestBeforeRun;   // the request is already there when the run starts
+    bool byExit;             // the program is closed instead of Stop clicked
     MsgAnswer answer;
     bool aWiped;
     bool cWiped;
@@ -396,14 +399,20 @@ TEST_P(StopTest, AStopRequestIsAnsweredBetweenFiles)
         if (!clicked && !c.requestBeforeRun) {
             clicked = true;
             EXPECT_EQ(view.wipeCaptionText, kStopCaption);
-            engine.onWipeClicked();
-            EXPECT_EQ(view.tag, kStopTag);
+            if (c.byExit) {
+                view.exiting = true;
+            } else {
+                engine.onWipeClicked();
+                EXPECT_EQ(view.tag, kStopTag);
+            }
         }
     };
     engine.onWipeClicked();
 
     EXPECT_EQ(view.titles(), c.titles);
-    EXPECT_EQ(view.messages[1].text, "Stop the current wiping operation?");
+    if (view.messages.size() > 1) {
+        EXPECT_EQ(view.messages[1].text, "Stop the current wiping operation?");
+    }
     // The file in hand is always finished first.
     EXPECT_EQ(existsEntry(view.path("a.txt")), !c.aWiped);
     EXPECT_TRUE(existsEntry(view.path("b.txt")));
@@ -421,12 +430,14 @@ TEST_P(StopTest, AStopRequestIsAnsweredBetweenFiles)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, StopTest,
-    ::testing::Values(StopCase{"Yes", {"a.txt", "c.txt"}, false, MsgAnswer::Yes, true, false, {"Warning", "Stop Wiping?"}},
-                      StopCase{"No", {"a.txt", "c.txt"}, false, MsgAnswer::No, true, true,
+    ::testing::Values(StopCase{"Yes", {"a.txt", "c.txt"}, false, false, MsgAnswer::Yes, true, false, {"Warning", "Stop Wiping?"}},
+                      StopCase{"No", {"a.txt", "c.txt"}, false, false, MsgAnswer::No, true, true,
                                {"Warning", "Stop Wiping?", "Summary"}},
                       // Only c.txt selected: the request is noticed at the unselected a.txt.
-                      StopCase{"AtUnselectedEntry", {"c.txt"}, true, MsgAnswer::Yes, false, false,
-                               {"Warning", "Stop Wiping?"}}),
+                      StopCase{"AtUnselectedEntry", {"c.txt"}, true, false, MsgAnswer::Yes, false, false,
+                               {"Warning", "Stop Wiping?"}},
+                      // Closing the program finishes the file in hand and asks nothing.
+                      StopCase{"Exit", {"a.txt", "c.txt"}, false, true, MsgAnswer::Yes, true, false, {"Warning"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WipeRun, ClockAndBlinkTickDuringTheRun)
