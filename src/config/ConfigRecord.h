@@ -13,6 +13,9 @@
 // and padded with spaces only when the record is encoded, and decoding removes
 // leading and trailing spaces, which is how every reader uses a text field.
 //
+// A new record is all zeros and empty texts; SUB_SET_CONFIG stores the
+// defaults.
+//
 // Switches hold 1 for on; anything else counts as off (test with == 1). The
 // six generator choices hold -1 for selected and 0 for not selected.
 struct CONFIG_RECORD
