@@ -175,7 +175,7 @@ int TdesCipher::decryptString(QByteArray& text, qsizetype count)
 
 int TdesCipher::decryptParallel(char* data, qsizetype count, int threads)
 {
-    constexpr qsizetype kMinPiece = 64 * 1024;
+    constexpr qsizetype kMinPiece = 8 * 1024;
     if (!ready())
         return MissingKey;
     if (count < 0 || count % 8 != 0)

@@ -66,7 +66,55 @@ Error tooManyEntries(qint64 records)
                            .arg(EntryTable::MaxEntries));
 }
 
-// Header plus whole entry records from `data` (the plain record sequence).
+// Feeds the trimmed fields of whole entry records to SHA-1, gathering them
+// into a batch first: one digest call per field would cost more than the
+// hashing itself.
+class RecordChecksum
+{
+public:
+    RecordChecksum() { m_sha.start(); m_batch.reserve(kBatch + kRecord); }
+
+    void add(const char* rec)
+    {
+        for (int f = 0; f < EntryField::Count; ++f) {
+            const FieldLayout& l = EntryField::layout(EntryField::Id(f));
+            int start = 0;
+            int length = 0;
+            FixedText::trimRange(rec + l.offset, l.width, start, length);
+            m_batch.append(rec + l.offset + start, length);
+        }
+        if (m_batch.size() >= kBatch)
+            flush();
+    }
+
+    QString finish()
+    {
+        flush();
+        m_sha.finish();
+        return m_sha.digestText();
+    }
+
+    ~RecordChecksum()
+    {
+        m_batch.resize(m_batch.capacity());
+        OPENSSL_cleanse(m_batch.data(), size_t(m_batch.size()));
+    }
+
+private:
+    static constexpr int kBatch = 1 << 16;
+    void flush()
+    {
+        m_sha.hash(m_batch);
+        OPENSSL_cleanse(m_batch.data(), size_t(m_batch.size()));
+        m_batch.resize(0);
+    }
+    Digest m_sha;
+    QByteArray m_batch;
+};
+
+// Header plus whole entry records from `data` (the plain record sequence),
+// with the checksum of the entries. Large files hash on a second thread while
+// this one copies the records.
 Error parseRecords(const char* data, qint64 size, FileContent& out)
 {
     if (size < kRecord)
@@ -75,11 +123,29 @@ Error parseRecords(const char* data, qint64 size, FileContent& out)
     const qint64 entries = size / kRecord - 1;
     if (entries > EntryTable::MaxEntries)
         return tooManyEntries(entries);
+
+    auto sum = [data, entries] {
+        RecordChecksum cs;
+        for (qint64 k = 0; k < entries; ++k)
+            cs.add(data + kRecord * (k + 1));
+        return cs.finish();
+    };
+    std::thread hasher;
+    QString checksum;
+    if (entries >= 256)
+        hasher = std::thread([&] { checksum = sum(); });
+
     out.header = HeaderRecord(data);
     out.entries.clear();
     out.entries.reserve(int(entries));
     for (qint64 k = 0; k < entries; ++k)
         out.entries.append(EntryRecord(data + kRecord * (k + 1)));
+
+    if (hasher.joinable())
+        hasher.join();
+    else
+        checksum = sum();
+    out.checksum = checksum;
     return {};
 }
 
@@ -133,15 +199,24 @@ Error readPlain(QIODevice& device, FileContent& out, StoreObserver* observer)
         if (records > EntryTable::MaxEntries)
             return tooManyEntries(records);
     }
+    // A file is read through a mapping: its records are copied once, into
+    // the entries, instead of twice.
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    const qint64 size = file ? file->size() : 0;
+    if (file && size >= InfoFormat::HeadSize) {
+        if (uchar* mapped = file->map(0, size)) {
+            Error e = parseRecords(reinterpret_cast<const char*>(mapped), size, out);
+            file->unmap(mapped);
+            return e;
+        }
+    }
     QByteArray data;
     if (Error e = readAllFrom(device, data))
         return e;
     if (data.size() < InfoFormat::HeadSize)
         return Error::make(Error::FileTooShort, kSource,
                            QStringLiteral("The file is too short to be an information file (%1 bytes).").arg(data.size()));
-    Error e = parseRecords(data.constData(), data.size(), out);
-    cleanse(data);
-    return e;
+    return parseRecords(data.constData(), data.size(), out);
 }
 
 Error readEncrypted(QIODevice& device, const QString& fileKey, FileContent& out, StoreObserver* observer)
@@ -218,25 +293,17 @@ Error loadContent(InfoFile& file, FileContent&& content)
 QString SUB_GET_CHECKSUM(const EntryTable& table, StoreObserver* observer)
 {
     ProgressTracker progress(observer);
-    Digest sha;
-    sha.start();
+    RecordChecksum sum;
     const int last = table.slotCount() - 1;
     for (int slot = 0; slot <= last; ++slot) {
-        const char* rec = table.at(slot).bytes().constData();
-        for (int f = 0; f < EntryField::Count; ++f) {
-            const FieldLayout& l = EntryField::layout(EntryField::Id(f));
-            int start = 0;
-            int length = 0;
-            FixedText::trimRange(rec + l.offset, l.width, start, length);
-            sha.hash(rec + l.offset + start, length);
-        }
+        sum.add(table.at(slot).bytes().constData());
         if (last > 0)
             progress.set(int(qint64(slot) * 100 / last));
     }
-    sha.finish();
+    const QString text = sum.finish();
     if (last > 0)
         progress.set(0);
-    return sha.digestText();
+    return text;
 }
 
 bool checksumMatches(const HeaderRecord& header, const QString& computed)

@@ -31,6 +31,9 @@ struct FileContent
 {
     HeaderRecord header;
     QVector<EntryRecord> entries;
+    // The checksum over the entries as read, computed alongside the reading;
+    // equal to SUB_GET_CHECKSUM of a table loaded from them.
+    QString checksum;
 
     // Overwrites every record (deciphered data must not linger).
     void wipe();

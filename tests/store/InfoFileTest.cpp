@@ -162,10 +162,12 @@ TEST(InfoFile, DamagedAndTruncatedFiles)
     QByteArray damaged = enc;
     damaged[49 + 2616 * 3 + 10] = char(damaged[49 + 2616 * 3 + 10] ^ 0x55);
     ASSERT_FALSE(readBytes(damaged, key, c));
+    const QString computedWhileReading = c.checksum;
     InfoFile loaded;
     ASSERT_FALSE(loadContent(loaded, std::move(c)));
     EXPECT_EQ(loaded.table.count(), 5);
     EXPECT_FALSE(checksumMatches(loaded.header, SUB_GET_CHECKSUM(loaded.table)));
+    EXPECT_EQ(computedWhileReading, SUB_GET_CHECKSUM(loaded.table));
 
     ASSERT_FALSE(readBytes(enc, key, c));
     ASSERT_FALSE(loadContent(loaded, std::move(c)));
@@ -228,6 +230,24 @@ TEST(InfoFile, SaveStampsCountsAndReplacesWholeFiles)
     f.header.setText(HeaderField::FileKey, QStringLiteral("*"));
     ASSERT_FALSE(SUB_ENCRYPT(f, false, clock));
     EXPECT_EQ(QFileInfo(saved.fileName()).size(), 2616 * 31);
+}
+
+TEST(InfoFile, LargerFilesOnDiskReadBackWithTheirChecksum)
+{
+    // Enough entries for the mapped read, the parallel decipher and the
+    // checksum computed alongside the reading.
+    QTemporaryDir dir;
+    FixedClock clock(kNow);
+    for (bool encipher : {false, true}) {
+        InfoFile f = makeFile(dir.path(), 700, encipher ? QStringLiteral("correct horse") : QString());
+        ASSERT_FALSE(SUB_ENCRYPT(f, encipher, clock));
+        FileContent c;
+        ASSERT_FALSE(readFile(f.header.filePath(), encipher ? f.header.text(HeaderField::FileKey) : "*", c));
+        ASSERT_EQ(c.entries.size(), 700);
+        EXPECT_EQ(c.entries[699], f.table.at(699));
+        EXPECT_EQ(c.checksum, SUB_GET_CHECKSUM(f.table));
+        EXPECT_TRUE(checksumMatches(c.header, c.checksum));
+    }
 }
 
 TEST(InfoFile, FailedWritesLeaveThePreviousFile)

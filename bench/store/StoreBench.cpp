@@ -1,0 +1,183 @@
+// Times the information file store against the raw primitives it is built
+// on, in the same run, and prints the ratios:
+//   encrypted save        / OpenSSL DES-EDE3-CFB enciphering the same bytes
+//   encrypted read+check  / OpenSSL single-threaded deciphering of the same bytes
+//   plain read+check      / SHA-1 over the same bytes
+//   peak memory of a read / file size   (measured in a child process)
+#include "Clock.h"
+#include "InfoFile.h"
+#include "KeyDerivation.h"
+
+#include <openssl/evp.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using Fn = std::function<void()>;
+
+double best(const Fn& fn, int runs = 3)
+{
+    double b = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        fn();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        b = s < b ? s : b;
+    }
+    return b;
+}
+
+InfoFile largest(const QString& dir, bool withPassword)
+{
+    InfoFile f;
+    initNewFile(f, dir, withPassword ? QStringLiteral("Large") : QStringLiteral("LargePlain"),
+                QStringLiteral("correct horse battery"), withPassword, Clock());
+    QVector<EntryRecord> entries;
+    entries.reserve(EntryTable::MaxEntries);
+    for (int i = 0; i < EntryTable::MaxEntries; ++i) {
+        EntryRecord r;
+        r.setText(EntryField::EntryTitle, QStringLiteral("Account number %1 at some web site").arg(i));
+        r.setText(EntryField::UserName, QStringLiteral("user.%1@example.org").arg(i));
+        r.setText(EntryField::Password, QStringLiteral("p4ss-%1-word").arg(i * 7919));
+        r.setText(EntryField::InternetUrl, QStringLiteral("https://www.example.org/login/%1").arg(i));
+        r.setText(EntryField::ExpirationDate, QStringLiteral("NONE"));
+        r.setText(EntryField::EntryNotes, QString(300, QLatin1Char('n')));
+        entries.append(r);
+    }
+    f.table.load(entries);
+    return f;
+}
+
+void evpCfb(const QByteArray& key24, const QByteArray& iv, QByteArray& data, bool enc)
+{
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_CipherInit_ex(ctx, EVP_des_ede3_cfb64(), nullptr, reinterpret_cast<const unsigned char*>(key24.constData()),
+                      reinterpret_cast<const unsigned char*>(iv.constData()), enc ? 1 : 0);
+    int n = 0;
+    auto* p = reinterpret_cast<unsigned char*>(data.data());
+    EVP_CipherUpdate(ctx, p, &n, p, int(data.size()));
+    EVP_CIPHER_CTX_free(ctx);
+}
+
+QByteArray sha1(const QByteArray& data)
+{
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(data.constData(), size_t(data.size()), md, &n, EVP_sha1(), nullptr);
+    return QByteArray(reinterpret_cast<char*>(md), int(n));
+}
+
+bool readAndCheck(const QString& path, const QString& key)
+{
+    FileContent c;
+    if (readFile(path, key, c))
+        return false;
+    const QString computed = c.checksum;
+    InfoFile f;
+    if (loadContent(f, std::move(c)))
+        return false;
+    return checksumMatches(f.header, computed);
+}
+
+long vmHwmKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+// Runs this program again to read one file and returns how far its peak
+// resident size rose during the read, in KiB. A fresh process keeps this
+// run's own allocations out of the figure.
+long childPeakKb(const char* self, const QString& path, const QString& key)
+{
+    const QByteArray cmd = QByteArray("'") + self + "' --read '" + path.toLocal8Bit() + "' '" + key.toLatin1() + "'";
+    FILE* p = popen(cmd.constData(), "r");
+    if (!p)
+        return -1;
+    long before = 0;
+    long after = 0;
+    const int got = std::fscanf(p, "%ld %ld", &before, &after);
+    pclose(p);
+    return got == 2 ? after - before : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 2 && args.at(1) == QLatin1String("--idle"))
+        return 0;
+    if (args.size() >= 4 && args.at(1) == QLatin1String("--read")) {
+        const long before = vmHwmKb();
+        const bool ok = readAndCheck(args.at(2), args.at(3));
+        std::printf("%ld %ld\n", before, vmHwmKb());
+        return ok ? 0 : 1;
+    }
+
+    QTemporaryDir dir;
+    Clock clock;
+
+    InfoFile enc = largest(dir.path(), true);
+    const QString key = enc.header.text(HeaderField::FileKey);
+    const qint64 bytes = qint64(FixedRecord::Size) * (EntryTable::MaxEntries + 1);
+    std::printf("file: %d entries, %.1f MB of records\n", EntryTable::MaxEntries, bytes / 1e6);
+
+    // Keys for the reference runs, derived the way the file does it.
+    const QString k2 = deriveKey(key), k3 = deriveKey(k2), iv = deriveKey(k3);
+    const QByteArray key24 = QByteArray::fromHex(key.toLatin1() + k2.toLatin1() + k3.toLatin1());
+    const QByteArray ivBytes = QByteArray::fromHex(iv.toLatin1());
+    QByteArray raw(bytes, 'x');
+
+    const double refEnc = best([&] { evpCfb(key24, ivBytes, raw, true); });
+    const double save = best([&] {
+        if (SUB_ENCRYPT(enc, true, clock))
+            std::abort();
+    });
+    std::printf("encrypted save      %7.3f s   OpenSSL encipher %7.3f s   ratio %.3f  (target <= 1.15)\n", save,
+                refEnc, save / refEnc);
+
+    const QString encPath = enc.header.filePath();
+    const double refDec = best([&] { evpCfb(key24, ivBytes, raw, false); });
+    const double readEnc = best([&] {
+        if (!readAndCheck(encPath, key))
+            std::abort();
+    });
+    std::printf("encrypted read+check%7.3f s   OpenSSL decipher %7.3f s   ratio %.3f  (target <= 0.65)\n", readEnc,
+                refDec, readEnc / refDec);
+
+    InfoFile plain = largest(dir.path(), false);
+    if (SUB_ENCRYPT(plain, false, clock))
+        std::abort();
+    const QString plainPath = plain.header.filePath();
+    const double refSha = best([&] { sha1(raw); });
+    const double readPlain = best([&] {
+        if (!readAndCheck(plainPath, QStringLiteral("*")))
+            std::abort();
+    });
+    std::printf("plain read+check    %7.3f s   SHA-1 alone      %7.3f s   ratio %.3f  (target <= 1.5)\n", readPlain,
+                refSha, readPlain / refSha);
+
+    const char* self = argv[0];
+    const double fileMb = QFile(encPath).size() / 1048576.0;
+    const long peakEnc = childPeakKb(self, encPath, key);
+    const long peakPlain = childPeakKb(self, plainPath, QStringLiteral("*"));
+    std::printf("peak memory reading the encrypted file: +%.1f MiB = %.2f x its size (target <= 3)\n",
+                peakEnc / 1024.0, peakEnc / 1024.0 / fileMb);
+    std::printf("peak memory reading the plain file:     +%.1f MiB = %.2f x its size\n", peakPlain / 1024.0,
+                peakPlain / 1024.0 / fileMb);
+    return 0;
+}
