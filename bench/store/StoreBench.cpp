@@ -16,22 +16,32 @@
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
 using Fn = std::function<void()>;
 
-double best(const Fn& fn, int runs = 3)
+double seconds(const Fn& fn)
 {
-    double b = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        fn();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        b = s < b ? s : b;
+    const auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Best times of the subject and its reference, measured alternately so that
+// both see the same machine (frequency, neighbours) as far as possible.
+std::pair<double, double> bestPair(const Fn& subject, const Fn& reference, int rounds)
+{
+    double s = 1e30;
+    double r = 1e30;
+    for (int i = 0; i < rounds; ++i) {
+        r = std::min(r, seconds(reference));
+        s = std::min(s, seconds(subject));
     }
-    return b;
+    return {s, r};
 }
 
 InfoFile largest(const QString& dir, bool withPassword)
@@ -142,20 +152,22 @@ int main(int argc, char** argv)
     const QByteArray ivBytes = QByteArray::fromHex(iv.toLatin1());
     QByteArray raw(bytes, 'x');
 
-    const double refEnc = best([&] { evpCfb(key24, ivBytes, raw, true); });
-    const double save = best([&] {
-        if (SUB_ENCRYPT(enc, true, clock))
-            std::abort();
-    });
+    const auto [save, refEnc] = bestPair(
+        [&] {
+            if (SUB_ENCRYPT(enc, true, clock))
+                std::abort();
+        },
+        [&] { evpCfb(key24, ivBytes, raw, true); }, 3);
     std::printf("encrypted save      %7.3f s   OpenSSL encipher %7.3f s   ratio %.3f  (target <= 1.15)\n", save,
                 refEnc, save / refEnc);
 
     const QString encPath = enc.header.filePath();
-    const double refDec = best([&] { evpCfb(key24, ivBytes, raw, false); });
-    const double readEnc = best([&] {
-        if (!readAndCheck(encPath, key))
-            std::abort();
-    });
+    const auto [readEnc, refDec] = bestPair(
+        [&] {
+            if (!readAndCheck(encPath, key))
+                std::abort();
+        },
+        [&] { evpCfb(key24, ivBytes, raw, false); }, 3);
     std::printf("encrypted read+check%7.3f s   OpenSSL decipher %7.3f s   ratio %.3f  (target <= 0.65)\n", readEnc,
                 refDec, readEnc / refDec);
 
@@ -163,11 +175,12 @@ int main(int argc, char** argv)
     if (SUB_ENCRYPT(plain, false, clock))
         std::abort();
     const QString plainPath = plain.header.filePath();
-    const double refSha = best([&] { sha1(raw); });
-    const double readPlain = best([&] {
-        if (!readAndCheck(plainPath, QStringLiteral("*")))
-            std::abort();
-    });
+    const auto [readPlain, refSha] = bestPair(
+        [&] {
+            if (!readAndCheck(plainPath, QStringLiteral("*")))
+                std::abort();
+        },
+        [&] { sha1(raw); }, 15);
     std::printf("plain read+check    %7.3f s   SHA-1 alone      %7.3f s   ratio %.3f  (target <= 1.5)\n", readPlain,
                 refSha, readPlain / refSha);
 

@@ -4,8 +4,6 @@
 
 #include <cstring>
 #include <stdexcept>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -27,26 +25,6 @@ int hexValue(QChar c)
     if (u >= 'A' && u <= 'F')
         return u - 'A' + 10;
     return -1;
-}
-
-// One piece of a stream with its own context; used for the parallel path.
-bool cfbPiece(const unsigned char key[24], const unsigned char iv[8], char* data, qsizetype count,
-              bool encrypting)
-{
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    if (!ctx)
-        return false;
-    int outl = 0;
-    bool ok = EVP_CipherInit_ex(ctx, tdesCfb64(), nullptr, key, iv, encrypting ? 1 : 0) == 1;
-    auto* p = reinterpret_cast<unsigned char*>(data);
-    // EVP takes int lengths; walk long inputs in slices.
-    constexpr qsizetype kSlice = qsizetype(1) << 30;
-    for (qsizetype off = 0; ok && off < count; off += kSlice) {
-        const int n = int(count - off < kSlice ? count - off : kSlice);
-        ok = EVP_CipherUpdate(ctx, p + off, &outl, p + off, n) == 1;
-    }
-    EVP_CIPHER_CTX_free(ctx);
-    return ok;
 }
 
 } // namespace
@@ -171,55 +149,4 @@ int TdesCipher::decryptString(QByteArray& text, qsizetype count)
     if (count < 0 || count > text.size())
         return BadCount;
     return run(text.data(), count, false);
-}
-
-int TdesCipher::decryptParallel(char* data, qsizetype count, int threads)
-{
-    constexpr qsizetype kMinPiece = 8 * 1024;
-    if (!ready())
-        return MissingKey;
-    if (count < 0 || count % 8 != 0)
-        return BadCount;
-    if (threads < 2 || count < 2 * kMinPiece)
-        return run(data, count, false);
-
-    const qsizetype blocks = count / 8;
-    std::vector<qsizetype> start(size_t(threads) + 1);
-    for (int t = 0; t <= threads; ++t)
-        start[size_t(t)] = blocks * t / threads * 8;
-
-    // Each piece's vector is the ciphertext block in front of it, which the
-    // piece before would overwrite in place: copy them all first.
-    std::vector<std::array<unsigned char, 8>> ivs(static_cast<size_t>(threads));
-    ivs[0] = m_feedback;
-    for (int t = 1; t < threads; ++t)
-        std::memcpy(ivs[size_t(t)].data(), data + start[size_t(t)] - 8, 8);
-    std::array<unsigned char, 8> lastCipher{};
-    std::memcpy(lastCipher.data(), data + count - 8, 8);
-
-    unsigned char key[24];
-    std::memcpy(key, m_key[0].data(), 8);
-    std::memcpy(key + 8, m_key[1].data(), 8);
-    std::memcpy(key + 16, m_key[2].data(), 8);
-
-    std::vector<char> ok(size_t(threads), 0);
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) {
-        pool.emplace_back([&, t] {
-            ok[size_t(t)] = cfbPiece(key, ivs[size_t(t)].data(), data + start[size_t(t)],
-                                     start[size_t(t) + 1] - start[size_t(t)], false);
-        });
-    }
-    ok[0] = cfbPiece(key, ivs[0].data(), data, start[1], false);
-    for (auto& th : pool)
-        th.join();
-    OPENSSL_cleanse(key, sizeof key);
-
-    m_ctxMode = -1;
-    for (char k : ok) {
-        if (!k)
-            return Failed;
-    }
-    m_feedback = lastCipher;
-    return Ok;
 }

@@ -45,12 +45,6 @@ public:
     int encrypt(char* data, qsizetype count);
     int decrypt(char* data, qsizetype count);
 
-    // Deciphers `count` bytes in place, splitting the work over `threads`
-    // threads: in CFB the plaintext of block i depends only on ciphertext
-    // blocks i-1 and i, so independent pieces can run side by side. The
-    // feedback afterwards is the same as after decrypt().
-    int decryptParallel(char* data, qsizetype count, int threads);
-
     static bool parseHexKey(const QString& hex, unsigned char out[8]);
 
 private:

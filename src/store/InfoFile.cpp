@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <array>
 #include <cerrno>
+#include <fcntl.h>
 #include <cstring>
 #include <thread>
 
@@ -72,19 +74,23 @@ Error tooManyEntries(qint64 records)
 class RecordChecksum
 {
 public:
-    RecordChecksum() { m_sha.start(); m_batch.reserve(kBatch + kRecord); }
+    RecordChecksum() { m_sha.start(); }
+    ~RecordChecksum() { OPENSSL_cleanse(m_batch.data(), m_batch.size()); }
+    RecordChecksum(const RecordChecksum&) = delete;
+    RecordChecksum& operator=(const RecordChecksum&) = delete;
 
     void add(const char* rec)
     {
+        if (m_used > m_batch.size() - kRecord)
+            flush();
         for (int f = 0; f < EntryField::Count; ++f) {
             const FieldLayout& l = EntryField::layout(EntryField::Id(f));
             int start = 0;
             int length = 0;
             FixedText::trimRange(rec + l.offset, l.width, start, length);
-            m_batch.append(rec + l.offset + start, length);
+            std::memcpy(m_batch.data() + m_used, rec + l.offset + start, size_t(length));
+            m_used += size_t(length);
         }
-        if (m_batch.size() >= kBatch)
-            flush();
     }
 
     QString finish()
@@ -94,22 +100,15 @@ public:
         return m_sha.digestText();
     }
 
-    ~RecordChecksum()
-    {
-        m_batch.resize(m_batch.capacity());
-        OPENSSL_cleanse(m_batch.data(), size_t(m_batch.size()));
-    }
-
 private:
-    static constexpr int kBatch = 1 << 16;
     void flush()
     {
-        m_sha.hash(m_batch);
-        OPENSSL_cleanse(m_batch.data(), size_t(m_batch.size()));
-        m_batch.resize(0);
+        m_sha.hash(m_batch.data(), qsizetype(m_used));
+        m_used = 0;
     }
     Digest m_sha;
-    QByteArray m_batch;
+    std::array<char, 1 << 16> m_batch;
+    size_t m_used = 0;
 };
 
 // Header plus whole entry records from `data` (the plain record sequence),
@@ -256,16 +255,35 @@ Error readEncrypted(QIODevice& device, const QString& fileKey, FileContent& out,
         return Error::make(Error::NoHeaderRecord, kSource,
                            QStringLiteral("The file is too short to hold a header record."));
 
+    // In cipher feedback a block's plaintext needs only its own ciphertext and
+    // the ciphertext before it, so a helper thread deciphers the second half
+    // from its own starting point while this thread works through the first
+    // half, reporting progress and letting window events run.
     char* body = data.data() + InfoFormat::HeadSize;
-    const int threads = cipherThreads();
-    for (qint64 b = 0; b < blocks; b += kEventEvery) {
-        const qint64 n = blocks - b < kEventEvery ? blocks - b : kEventEvery;
-        if (cipher.decryptParallel(body + b * kRecord, n * kRecord, threads) != TdesCipher::Ok) {
-            cleanse(data);
-            return Error::make(Error::CipherFailed, kSource, QStringLiteral("The file could not be deciphered."));
-        }
-        progress.set(int((b + n) * 100 / blocks));
+    qint64 split = blocks;
+    TdesCipher second;
+    bool secondOk = true;
+    std::thread helper;
+    if (cipherThreads() > 1 && blocks >= 2 * kEventEvery) {
+        split = blocks / 2;
+        setUpCipher(second, fileKey);
+        second.setInitVector(QString::fromLatin1(QByteArray(body + split * kRecord - 8, 8).toHex()));
+        helper = std::thread([&] {
+            secondOk = second.decrypt(body + split * kRecord, (blocks - split) * kRecord) == TdesCipher::Ok;
+        });
+    }
+    bool ok = true;
+    for (qint64 b = 0; b < split && ok; b += kEventEvery) {
+        const qint64 n = split - b < kEventEvery ? split - b : kEventEvery;
+        ok = cipher.decrypt(body + b * kRecord, n * kRecord) == TdesCipher::Ok;
+        progress.set(int((b + n) * 100 / split));
         progress.events();
+    }
+    if (helper.joinable())
+        helper.join();
+    if (!ok || !secondOk) {
+        cleanse(data);
+        return Error::make(Error::CipherFailed, kSource, QStringLiteral("The file could not be deciphered."));
     }
 
     Error e = parseRecords(body, blocks * kRecord, out);
@@ -315,50 +333,65 @@ Error writeContent(QIODevice& device, const HeaderRecord& header, const EntryTab
                    StoreObserver* observer)
 {
     ProgressTracker progress(observer);
-    const int slots = table.slotCount();
-    const int last = slots - 1;
-    const qint64 prefix = encipher ? InfoFormat::HeadSize : 0;
-    const qint64 total = prefix + qint64(kRecord) * (slots + 1) + (encipher ? 2 : 0);
+    const int last = table.slotCount() - 1;
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    qint64 written = 0;
 
-    QByteArray out(total, Qt::Uninitialized);
-    char* p = out.data();
+    // The content goes out in pieces of 25 records as they are enciphered;
+    // on a file each piece is handed to the disk at once, so little is left
+    // to flush when the file is committed.
+    QByteArray piece;
+    piece.reserve(qint64(kRecord) * kEventEvery + InfoFormat::HeadSize);
+    auto put = [&]() -> Error {
+        errno = 0;
+        if (device.write(piece) != piece.size()) {
+            const int err = errno;
+            return Error::make(err > 0 && err < 1000 ? err : Error::WriteIncomplete, kSource,
+                               QStringLiteral("The file could not be written: ") + device.errorString());
+        }
+        if (file && file->flush() && file->handle() >= 0)
+            ::sync_file_range(file->handle(), written, piece.size(), SYNC_FILE_RANGE_WRITE);
+        written += piece.size();
+        OPENSSL_cleanse(piece.data(), size_t(piece.size()));
+        piece.resize(0);
+        return {};
+    };
+    auto fail = [&](Error e) {
+        piece.resize(piece.capacity());
+        OPENSSL_cleanse(piece.data(), size_t(piece.size()));
+        return e;
+    };
     TdesCipher cipher;
     if (encipher) {
         const QString key = header.text(HeaderField::FileKey);
         setUpCipher(cipher, key);
-        std::memcpy(p, passwordDigest(key).constData(), InfoFormat::DigestSize);
-        std::memcpy(p + InfoFormat::DigestSize, InfoFormat::Marker, 5);
-        out[total - 2] = '\r';
-        out[total - 1] = '\n';
+        piece.append(passwordDigest(key));
+        piece.append(InfoFormat::Marker, 5);
     }
-    char* records = p + prefix;
-    std::memcpy(records, header.bytes().constData(), kRecord);
-    if (encipher && cipher.encrypt(records, kRecord) != TdesCipher::Ok) {
-        cleanse(out);
-        return Error::make(Error::CipherFailed, kSource, QStringLiteral("The file could not be enciphered."));
-    }
+    auto addRecord = [&](const QByteArray& record) {
+        piece.append(record);
+        return !encipher || cipher.encrypt(piece.data() + piece.size() - kRecord, kRecord) == TdesCipher::Ok;
+    };
+    const Error cipherFailed =
+        Error::make(Error::CipherFailed, kSource, QStringLiteral("The file could not be enciphered."));
+
+    if (!addRecord(header.bytes()))
+        return fail(cipherFailed);
     for (int slot = 0; slot <= last; ++slot) {
-        char* rec = records + qint64(kRecord) * (slot + 1);
-        std::memcpy(rec, table.at(slot).bytes().constData(), kRecord);
-        if (encipher && cipher.encrypt(rec, kRecord) != TdesCipher::Ok) {
-            cleanse(out);
-            return Error::make(Error::CipherFailed, kSource, QStringLiteral("The file could not be enciphered."));
-        }
+        if (!addRecord(table.at(slot).bytes()))
+            return fail(cipherFailed);
         if (last > 0)
             progress.set(int(qint64(slot) * 100 / last));
-        if ((slot + 1) % kEventEvery == 0)
+        if ((slot + 1) % kEventEvery == 0) {
+            if (Error e = put())
+                return fail(e);
             progress.events();
+        }
     }
-
-    errno = 0;
-    const qint64 written = device.write(out);
-    if (!encipher)
-        cleanse(out);
-    if (written != total) {
-        const int err = errno;
-        return Error::make(err > 0 && err < 1000 ? err : Error::WriteIncomplete, kSource,
-                           QStringLiteral("The file could not be written: ") + device.errorString());
-    }
+    if (encipher)
+        piece.append("\r\n", 2);
+    if (Error e = put())
+        return fail(e);
     return {};
 }
 

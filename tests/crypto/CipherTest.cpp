@@ -96,17 +96,13 @@ TEST(TdesCipher, StreamContinuesAcrossCallsAndMatchesReference)
     }
     EXPECT_EQ(back, plain);
 
-    QByteArray big;
-    for (int i = 0; i < 40; ++i)
-        big += plain;
-    QByteArray bigCipher = referenceCfb(hex(k1) + hex(k2) + hex(k3), hex(iv), big);
-    c.desReset();
-    ASSERT_EQ(c.decryptParallel(bigCipher.data(), bigCipher.size(), 2), 0);
-    EXPECT_EQ(bigCipher, big);
-    // The feedback after the parallel call continues the stream.
-    QByteArray tail = referenceCfb(hex(k1) + hex(k2) + hex(k3), hex(iv), big + plain.left(16)).right(16);
-    ASSERT_EQ(c.decryptString(tail, 16), 0);
-    EXPECT_EQ(tail, plain.left(16));
+    // Any point of the stream can be deciphered on its own, starting from
+    // the ciphertext block before it as the vector.
+    TdesCipher later;
+    setKeys(later, k1, k2, k3, out.mid(2616 - 8, 8).toHex().constData());
+    QByteArray rest = out.mid(2616);
+    ASSERT_EQ(later.decryptString(rest, rest.size()), 0);
+    EXPECT_EQ(rest, plain.mid(2616));
 }
 
 TEST(TdesCipher, RefusalsTransformNothing)
