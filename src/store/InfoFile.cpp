@@ -37,7 +37,14 @@ Error deviceError(const QIODevice& device, const QString& what)
                        what + QStringLiteral(": ") + device.errorString());
 }
 
-// Reads everything from the device's current position. Known sizes are
+Error fileTooShort(qint64 size)
+{
+    return Error::make(Error::FileTooShort, kSource,
+                       QStringLiteral("The file is too short to be an information file (%1 bytes).").arg(size));
+}
+
+// Reads everything from the device's current position; anything shorter
+// than the head is refused. Known sizes are
 // allocated once, so a large file never sits in memory twice while growing.
 Error readAllFrom(QIODevice& device, QByteArray& out)
 {
@@ -57,6 +64,8 @@ Error readAllFrom(QIODevice& device, QByteArray& out)
             break;
         out.append(chunk, n);
     }
+    if (out.size() < InfoFormat::HeadSize)
+        return fileTooShort(out.size());
     return {};
 }
 
@@ -181,8 +190,7 @@ Error readHead(QIODevice& device, FileHead& head)
         got += n;
     }
     if (got < InfoFormat::HeadSize)
-        return Error::make(Error::FileTooShort, kSource,
-                           QStringLiteral("The file is too short to be an information file (%1 bytes).").arg(got));
+        return fileTooShort(got);
     head.encrypted = std::memcmp(buf + InfoFormat::DigestSize, InfoFormat::Marker, 5) == 0;
     head.storedDigest = head.encrypted ? QByteArray(buf, InfoFormat::DigestSize) : QByteArray();
     return {};
@@ -212,9 +220,6 @@ Error readPlain(QIODevice& device, FileContent& out, StoreObserver* observer)
     QByteArray data;
     if (Error e = readAllFrom(device, data))
         return e;
-    if (data.size() < InfoFormat::HeadSize)
-        return Error::make(Error::FileTooShort, kSource,
-                           QStringLiteral("The file is too short to be an information file (%1 bytes).").arg(data.size()));
     return parseRecords(data.constData(), data.size(), out);
 }
 
@@ -236,9 +241,6 @@ Error readEncrypted(QIODevice& device, const QString& fileKey, FileContent& out,
     QByteArray data;
     if (Error e = readAllFrom(device, data))
         return e;
-    if (data.size() < InfoFormat::HeadSize)
-        return Error::make(Error::FileTooShort, kSource,
-                           QStringLiteral("The file is too short to be an information file (%1 bytes).").arg(data.size()));
     if (std::memcmp(data.constData() + InfoFormat::DigestSize, InfoFormat::Marker, 5) != 0)
         return Error::make(Error::NotEncrypted, kSource, QStringLiteral("The file is not in the encrypted form."));
 

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ScriptedAnswers.h"
+
 #include <deque>
 #include <functional>
 
@@ -25,26 +27,12 @@ using namespace tswipe;
 
 namespace {
 
-class ScriptedPrompter : public WipePrompter {
+class ScriptedPrompter : public WipePrompter, public ScriptedAnswers {
 public:
-    MsgAnswer message(const Message& m) override
-    {
-        messages.push_back(m);
-        if (onMessage)
-            onMessage(m);
-        if (!answers.empty()) {
-            const MsgAnswer a = answers.front();
-            answers.pop_front();
-            return a;
-        }
-        return m.buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
-    }
+    MsgAnswer message(const Message& m) override { return answer(m); }
     QString chooseFolder(const QString&, const QString&) override { return folder; }
 
-    std::vector<Message> messages;
-    std::deque<MsgAnswer> answers;
     QString folder;
-    std::function<void(const Message&)> onMessage;
 };
 
 void writeFile(const QString& path, const QByteArray& data)

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ScriptedAnswers.h"
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -17,12 +20,6 @@
 using namespace tswipe;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& data, mode_t mode = 0644)
 {
@@ -41,7 +38,7 @@ bool existsEntry(const QString& path)
 
 // The window as a wipe run sees it, listing a real directory, recording what
 // the run writes and answering message boxes from a queue (Yes/OK by default).
-class FakeView : public WipeView {
+class FakeView : public WipeView, public ScriptedAnswers {
 public:
     explicit FakeView(const QString& directory)
         : dir(directory)
@@ -127,18 +124,7 @@ public:
         if (onEvents)
             onEvents();
     }
-    MsgAnswer message(const Message& m) override
-    {
-        messages.push_back(m);
-        if (onMessage)
-            onMessage(m);
-        if (!answers.empty()) {
-            const MsgAnswer a = answers.front();
-            answers.pop_front();
-            return a;
-        }
-        return m.buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
-    }
+    MsgAnswer message(const Message& m) override { return answer(m); }
 
     QString dir;
     QStringList names;
@@ -154,11 +140,8 @@ public:
     std::map<Timer, bool> timers;
     std::vector<bool> enableCalls;
     int reloads = 0;
-    std::vector<Message> messages;
-    std::deque<MsgAnswer> answers;
     std::function<void(Bar, double)> onBar;
     std::function<void()> onEvents;
-    std::function<void(const Message&)> onMessage;
 };
 
 struct MethodCase {

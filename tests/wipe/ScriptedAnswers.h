@@ -1,0 +1,28 @@
+#pragma once
+
+#include "WipeView.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+// Records every message box a test run shows and answers from a queue;
+// Yes (or OK) once the queue is empty.
+struct ScriptedAnswers {
+    tswipe::MsgAnswer answer(const tswipe::Message& m)
+    {
+        messages.push_back(m);
+        if (onMessage)
+            onMessage(m);
+        if (!answers.empty()) {
+            const tswipe::MsgAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return m.buttons == tswipe::MsgButtons::YesNo ? tswipe::MsgAnswer::Yes : tswipe::MsgAnswer::Ok;
+    }
+
+    std::vector<tswipe::Message> messages;
+    std::deque<tswipe::MsgAnswer> answers;
+    std::function<void(const tswipe::Message&)> onMessage;
+};
