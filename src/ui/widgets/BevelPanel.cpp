@@ -1,0 +1,104 @@
+#include "BevelPanel.h"
+
+#include <QEvent>
+#include <QPainter>
+
+QColor windowBackground(const QWidget* widget)
+{
+    const QWidget* top = widget ? widget->window() : nullptr;
+    return top ? top->palette().color(QPalette::Window) : QPalette().color(QPalette::Window);
+}
+
+BevelPanel::BevelPanel(QWidget* parent, Bevel bevel) : QLabel(parent)
+{
+    setBevel(bevel);
+    setTextFormat(Qt::PlainText);
+    setMargin(2);
+}
+
+BevelPanel::BevelPanel(const QString& text, QWidget* parent, Bevel bevel) : BevelPanel(parent, bevel)
+{
+    setText(text);
+}
+
+void BevelPanel::setBevel(Bevel bevel, int width)
+{
+    m_bevel = bevel;
+    switch (bevel) {
+    case Bevel::Inset:
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        break;
+    case Bevel::Raised:
+        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        break;
+    case Bevel::Flat:
+        setFrameStyle(QFrame::Panel | QFrame::Plain);
+        break;
+    }
+    setLineWidth(width);
+    update();
+}
+
+void BevelPanel::setBackgroundColor(const QColor& color)
+{
+    m_background = color;
+    applyColors();
+}
+
+QColor BevelPanel::backgroundColor() const
+{
+    return m_background.isValid() ? m_background : windowBackground(this);
+}
+
+void BevelPanel::setTextColor(const QColor& color)
+{
+    m_text = color;
+    applyColors();
+}
+
+QColor BevelPanel::textColor() const
+{
+    return m_text.isValid() ? m_text : palette().color(QPalette::WindowText);
+}
+
+void BevelPanel::applyColors()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, backgroundColor());
+    if (m_text.isValid())
+        pal.setColor(QPalette::WindowText, m_text);
+    setPalette(pal);
+    setAutoFillBackground(m_background.isValid());
+    update();
+}
+
+void BevelPanel::changeEvent(QEvent* event)
+{
+    // Follow the window's background when it changes under us.
+    if (event->type() == QEvent::ParentChange && !m_background.isValid())
+        applyColors();
+    QLabel::changeEvent(event);
+}
+
+int BevelPanel::textWidth() const
+{
+    return fontMetrics().size(Qt::TextSingleLine | Qt::TextHideMnemonic, text()).width();
+}
+
+void BevelPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    drawFrame(&p);
+    QRect r = contentsRect().adjusted(margin() + 1, margin(), -margin() - 1, -margin());
+    int flags = int(alignment()) | Qt::TextHideMnemonic;
+    if (wordWrap())
+        flags |= Qt::TextWordWrap;
+    QColor pen = textColor();
+    if (!isEnabled() && m_text.isValid())
+        pen.setAlpha(128);
+    else if (!isEnabled())
+        pen = palette().color(QPalette::Disabled, QPalette::WindowText);
+    p.setPen(pen);
+    p.setFont(font());
+    p.drawText(r, flags, text());
+}

@@ -1,0 +1,117 @@
+#include "BevelPanel.h"
+#include "Cp1252Input.h"
+#include "FloodBar.h"
+#include "MaskedEdit.h"
+#include "PanelButton.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(Cp1252Input, LineEditRefusesTypedAndPastedCharactersOutsideTheCodePage)
+{
+    QLineEdit edit;
+    restrictToCp1252(&edit);
+    QTest::keyClicks(&edit, QStringLiteral("ab"));
+    edit.insert(QStringLiteral("\u20ac")); // the euro sign is in the code page
+    edit.insert(QStringLiteral("\u03a9")); // Greek omega is not
+    edit.insert(QStringLiteral("x\u4e2dy")); // a paste with one bad character is refused whole
+    EXPECT_EQ(edit.text(), QStringLiteral("ab\u20ac"));
+}
+
+TEST(Cp1252Input, PlainTextEditFiltersKeysAndPastesAndKeepsItsLimit)
+{
+    Cp1252PlainTextEdit edit;
+    edit.setMaxLength(5);
+    edit.show();
+    QTest::keyClicks(&edit, QStringLiteral("ab"));
+    QKeyEvent omega(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u03a9"));
+    QApplication::sendEvent(&edit, &omega);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("ab"));
+
+    QMimeData bad;
+    bad.setText(QStringLiteral("c\u03a9"));
+    QApplication::clipboard()->setMimeData(&bad);
+    edit.paste();
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("ab"));
+
+    QApplication::clipboard()->setText(QStringLiteral("cdefgh"));
+    edit.paste();
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("abcde")); // cut at the limit
+    QTest::keyClicks(&edit, QStringLiteral("z"));
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("abcde"));
+}
+
+TEST(MaskedEdit, ShowsEqualsSignsInBoldFixedPitch)
+{
+    MaskedLineEdit edit(nullptr, 100);
+    EXPECT_EQ(edit.echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(edit.styleSheet().contains(QStringLiteral("lineedit-password-character: 61")));
+    EXPECT_TRUE(edit.font().bold());
+    EXPECT_EQ(edit.maxLength(), 100);
+    edit.insert(QStringLiteral("p\u03a9"));
+    EXPECT_TRUE(edit.text().isEmpty());
+}
+
+TEST(BevelPanel, OwnColoursAndTheWindowBackground)
+{
+    QWidget window;
+    BevelPanel panel(QStringLiteral("A && B"), &window);
+    EXPECT_EQ(panel.backgroundColor(), window.palette().color(QPalette::Window));
+    panel.setBackgroundColor(Qt::black);
+    panel.setTextColor(QColor(0, 64, 64));
+    EXPECT_EQ(panel.backgroundColor(), QColor(Qt::black));
+    EXPECT_EQ(panel.textColor(), QColor(0, 64, 64));
+    panel.setBackgroundColor(QColor());
+    EXPECT_EQ(panel.backgroundColor(), window.palette().color(QPalette::Window));
+    // "&&" is drawn as one ampersand: narrower than the text as stored.
+    EXPECT_LT(panel.textWidth(), panel.fontMetrics().horizontalAdvance(panel.text()));
+}
+
+TEST(PanelButton, LooksAndColoursFollowTheMouseAndKeysClick)
+{
+    PanelButton button(QStringLiteral("Add Entry"));
+    button.setLookColors(QColor(0, 128, 0), QColor(64, 64, 64), Qt::black);
+    button.resize(80, 24);
+    button.show();
+    QSignalSpy clicks(&button, &PanelButton::clicked);
+
+    QTest::mousePress(&button, Qt::LeftButton);
+    EXPECT_EQ(button.look(), PanelButton::Look::Pressed);
+    EXPECT_EQ(button.textColor(), QColor(0, 128, 0));
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    EXPECT_NE(button.look(), PanelButton::Look::Pressed);
+    EXPECT_EQ(button.textColor(), QColor(Qt::black));
+    EXPECT_EQ(clicks.count(), 1);
+
+    QTest::mouseDClick(&button, Qt::LeftButton);
+    EXPECT_EQ(button.textColor(), QColor(Qt::black)); // released after the second press
+    QTest::mousePress(&button, Qt::LeftButton);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), button.mapToGlobal(QPointF(5, 5)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&button, &dbl);
+    EXPECT_EQ(button.textColor(), QColor(64, 64, 64));
+    QTest::mouseRelease(&button, Qt::LeftButton);
+
+    clicks.clear();
+    QTest::keyClick(&button, Qt::Key_Space);
+    EXPECT_EQ(clicks.count(), 1);
+    button.setEnabled(false);
+    button.click();
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(button.accessibleName(), QStringLiteral("Add Entry"));
+}
+
+TEST(FloodBar, PercentIsClamped)
+{
+    FloodBar bar;
+    bar.setPercent(150);
+    EXPECT_EQ(bar.percent(), 100);
+    bar.setPercent(-3);
+    EXPECT_EQ(bar.percent(), 0);
+}
