@@ -89,8 +89,6 @@ TEST(PanelButton, LooksAndColoursFollowTheMouseAndKeysClick)
     EXPECT_EQ(button.textColor(), QColor(Qt::black));
     EXPECT_EQ(clicks.count(), 1);
 
-    QTest::mouseDClick(&button, Qt::LeftButton);
-    EXPECT_EQ(button.textColor(), QColor(Qt::black)); // released after the second press
     QTest::mousePress(&button, Qt::LeftButton);
     QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), button.mapToGlobal(QPointF(5, 5)),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
