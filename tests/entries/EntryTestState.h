@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ActivityLog.h"
+#include "Clock.h"
+#include "ConfigRecord.h"
+#include "ProgramState.h"
+#include "TestFiles.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+// A program state around a temporary program directory, a fixed clock
+// (Friday 15 March 2024, noon) and a live activity log.
+struct EntryTestState
+{
+    QTemporaryDir dir;
+    FixedClock clock{QDateTime(QDate(2024, 3, 15), QTime(12, 0))};
+    ProgramState state;
+    std::unique_ptr<ActivityLog> log;
+
+    EntryTestState()
+    {
+        state.programDir = dir.path();
+        SUB_SET_CONFIG(state.config);
+        state.config.RECORD_ACTIVITY = 1;
+        state.clock = &clock;
+        log = std::make_unique<ActivityLog>(dir.path(), state.config, clock);
+        state.log = log.get();
+        state.stateTag = QStringLiteral("0");
+        state.fileOpen = true;
+    }
+
+    QDate today() const { return clock.today(); }
+
+    int addTitled(const QString& title)
+    {
+        EntryRecord r;
+        r.setText(EntryField::EntryTitle, title);
+        r.setText(EntryField::ExpirationDate, QStringLiteral("NONE"));
+        return state.file.table.append(r);
+    }
+
+    QString text(int index, EntryField::Id f) const { return state.file.table.text(index, f); }
+
+    QString logText() const { return QString::fromLatin1(readAll(log->path())); }
+};
