@@ -3,6 +3,7 @@
 #include "ConfigRecord.h"
 #include "InfoFile.h"
 
+#include <QByteArray>
 #include <QString>
 
 class ActivityLog;
@@ -41,6 +42,15 @@ struct ProgramState
     InactivityCounters counters;
     int failedAttempts = 0;      // shared by the password and unlock dialogs
     bool locked = false;
+
+    // The file chosen for an open (dialog, start-up or quick list) and, for
+    // an encrypted one, the 44-character digest read from its head until the
+    // load ends.
+    QString selectedFilePath;
+    QByteArray storedDigest;
+    // Set once the start-up password dialog accepted a password, so start-up
+    // does not run again while that file is being opened.
+    bool startupPasswordAccepted = false;
 
     // Services, set up by main() (tests: fixed clock, scripted randomness).
     const Clock* clock = nullptr;

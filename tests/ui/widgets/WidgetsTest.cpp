@@ -34,9 +34,7 @@ TEST(Cp1252Input, PlainTextEditFiltersKeysAndPastesAndKeepsItsLimit)
     QApplication::sendEvent(&edit, &omega);
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("ab"));
 
-    QMimeData bad;
-    bad.setText(QStringLiteral("c\u03a9"));
-    QApplication::clipboard()->setMimeData(&bad);
+    QApplication::clipboard()->setText(QStringLiteral("c\u03a9"));
     edit.paste();
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("ab"));
 

@@ -1,0 +1,583 @@
+#include "FileCommands.h"
+
+#include "ActivityLog.h"
+#include "Clock.h"
+#include "ConfigFile.h"
+#include "Cp1252.h"
+#include "ErrorBoxes.h"
+#include "FixedText.h"
+#include "InfoFile.h"
+#include "KeyDerivation.h"
+#include "PasswordGenerator.h"
+#include "RandomSource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const Clock& clockOf(const CommandContext& c)
+{
+    static const Clock systemClock;
+    return c.state.clock ? *c.state.clock : systemClock;
+}
+
+// A log line that cannot be written never stops a file command; the log is
+// a record of what happened, not part of it.
+void logEvent(CommandContext& c, const char* event, const QString& details = QString())
+{
+    if (c.state.log)
+        c.state.log->append(event, details);
+}
+
+void hideStatus(CommandContext& c)
+{
+    c.prompter.progress(0);
+    c.prompter.status(QString());
+}
+
+void writeConfig(CommandContext& c)
+{
+    SUB_WRITE_CONFIG(c.state.programDir, c.state.config);
+}
+
+QString fileTitle(const ProgramState& s)
+{
+    return s.file.header.text(HeaderField::FileTitle);
+}
+
+const QString TagStart = QStringLiteral("Start");
+const QString TagSaved = QStringLiteral("0");
+const QString TagOpen = QStringLiteral("OPEN");
+const QString TagImport = QStringLiteral("IMPORT");
+
+void emptyListNotice(CommandContext& c, const QString& title)
+{
+    tell(c.prompter, MsgIcon::Warning, title,
+         {QStringLiteral("You can not save a file that contains 0 entries! Please"),
+          QStringLiteral("add at least one entry to the file, and try again.")});
+}
+
+} // namespace
+
+QString infoFileFilter()
+{
+    return QStringLiteral("Tessarin Files *.TSP (*.TSP *.tsp *.Tsp *.tSp *.tsP *.TSp *.TsP *.tSP)");
+}
+
+QString directoryOf(const QString& path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+QString backupCopyPath(const QString& backupDir, const QString& title)
+{
+    const QString d = FixedText::trimmed(backupDir);
+    return d + (d.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + title
+        + QStringLiteral(".TSP");
+}
+
+// ---- Unsaved changes
+
+ChangesPrompt unsavedChangesPrompt(CommandContext& c)
+{
+    if (!c.state.fileOpen || !c.state.unsavedChanges())
+        return ChangesPrompt::NotAsked;
+    const MsgAnswer a = c.prompter.message(Message{MsgIcon::Question, MsgButtons::YesNoCancel,
+                                                   QStringLiteral("Tessarin - Save Changes?"),
+                                                   {QStringLiteral("Save changes to the current information file?")},
+                                                   MsgAnswer::Yes});
+    if (a == MsgAnswer::Cancel)
+        return ChangesPrompt::Cancelled;
+    if (a == MsgAnswer::Yes && !SUB_SAVE_FILE(c))
+        return ChangesPrompt::Cancelled;
+    SUB_CLOSE_FILE(c);
+    return ChangesPrompt::Closed;
+}
+
+// ---- Open
+
+void MNU_OPEN(CommandContext& c)
+{
+    if (unsavedChangesPrompt(c) == ChangesPrompt::Cancelled)
+        return;
+    if (c.state.notesWindowOpen)
+        c.host.notesWindowBeforeOpen();
+
+    FileChoice choice;
+    choice.title = QStringLiteral("Open Information File");
+    choice.startDirectory = c.state.programDir;
+    choice.filter = infoFileFilter();
+    const QString path = c.prompter.chooseOpenFile(choice);
+    if (path.isEmpty())
+        return;
+    if (!hasInfoFileExtension(path)) {
+        tell(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - File Access Error"),
+             {QStringLiteral("You can only select valid Tessarin files! (*.TSP)")});
+        return;
+    }
+    if (c.state.fileOpen)
+        SUB_CLOSE_FILE(c);
+
+    c.main.dropTopmost();
+    c.main.setMainEnabled(false);
+    c.prompter.processEvents();
+    c.state.stateTag = TagOpen;
+    c.state.selectedFilePath = path;
+    SUB_OPEN_FILE(c);
+}
+
+void SUB_OPEN_FILE(CommandContext& c)
+{
+    c.prompter.processEvents();
+    FileHead head;
+    if (Error e = readHeadOfFile(c.state.selectedFilePath, head)) {
+        showStandardError(c.prompter, e, QStringLiteral("MOD_MAIN: SUB_OPEN_FILE"));
+        // Nothing was opened: leave the waiting state behind as well.
+        if (c.state.stateTag == TagOpen)
+            c.state.stateTag = TagSaved;
+        c.main.setMainEnabled(true);
+        return;
+    }
+    if (!head.encrypted) {
+        SUB_LOAD_FILE(c, QStringLiteral("*"));
+        return;
+    }
+    c.state.storedDigest = head.storedDigest;
+    c.host.showOpenPassword();
+}
+
+void openPasswordShown(CommandContext& c)
+{
+    c.state.failedAttempts = 0;
+}
+
+UnlockResult unlockAttempt(CommandContext& c, const QString& typed)
+{
+    QString key;
+    const PasswordCheck check = checkPassword(typed, c.state.storedDigest, &key);
+    if (check != PasswordCheck::Accepted) {
+        tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Decryption Error"),
+             {QStringLiteral("Incorrect decryption password!")});
+        if (check == PasswordCheck::TooShort)
+            return UnlockResult::Refused;
+        ++c.state.failedAttempts;
+        logEvent(c, LogEvent::UnlockFileFailed);
+        if (c.state.failedAttempts < 5)
+            return UnlockResult::Wrong;
+        logEvent(c, LogEvent::UnlockFailedFileClosed);
+        tell(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - Unlock Error"),
+             {QStringLiteral("There have been too many failed unlock attempts"),
+              QStringLiteral("on this file. This file will now be closed!")});
+        c.state.failedAttempts = 0;
+        c.state.storedDigest.clear();
+        SUB_CLOSE_FILE(c);
+        c.main.setMainEnabled(true);
+        return UnlockResult::ClosedAfterFive;
+    }
+
+    c.state.startupPasswordAccepted = true;
+    c.main.setMainEnabled(true);
+    c.host.focusMain();
+    if (c.state.stateTag == TagImport) {
+        // Importing arrives with its own command; until then the waiting
+        // state simply ends.
+        c.state.stateTag = TagSaved;
+        c.state.storedDigest.clear();
+    } else {
+        SUB_LOAD_FILE(c, key);
+    }
+    c.state.failedAttempts = 0;
+    return UnlockResult::Accepted;
+}
+
+void cancelOpenPassword(CommandContext& c)
+{
+    c.main.setMainEnabled(true);
+    if (isOn(c.state.config.START_MINIMIZED) && c.state.stateTag == TagStart)
+        c.host.minimizeMain();
+    c.state.stateTag = TagSaved;
+    c.state.storedDigest.clear();
+}
+
+bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar)
+{
+    ProgramState& s = c.state;
+    const QString remembered = s.stateTag;
+    const bool encrypted = keyOrStar != QLatin1String("*");
+    const QString path = s.selectedFilePath;
+
+    FileContent content;
+    Error e = readFile(path, keyOrStar, content, &c.prompter);
+    if (!e && !encrypted)
+        logEvent(c, LogEvent::FileOpenedNotEncrypted, path);
+    if (!e) {
+        c.prompter.status(QStringLiteral("Loading Entries..."));
+        c.prompter.processEvents();
+        s.file.header = content.header;
+        c.main.setFileTitle(FixedText::trimmed(s.file.header.text(HeaderField::FileTitle)));
+        const QString checksum = content.checksum;
+        e = loadContent(s.file, std::move(content));
+        content.checksum = checksum;
+    }
+    if (e) {
+        content.wipe();
+        c.prompter.message(encryptionErrorBox(e));
+        s.storedDigest.clear();
+        SUB_CLOSE_FILE(c);
+        c.main.setMainEnabled(true);
+        hideStatus(c);
+        return false;
+    }
+    s.fileOpen = true;
+
+    c.prompter.progress(0);
+    s.storedDigest.clear();
+    s.file.table.setCurrentIndex(0);
+
+    s.stateTag = QStringLiteral("Pause");
+    s.stateTag = remembered;
+    c.main.rebuildList(-1);
+
+    if (s.notesWindowOpen) {
+        c.main.setNotesButtonEnabled(false);
+        c.host.greyNotesIndicator();
+        c.host.notesWindowAfterLoad();
+    }
+
+    const QString title = FixedText::trimmed(s.file.header.text(HeaderField::FileTitle));
+    s.file.header.setText(HeaderField::FileTitle, title);
+    s.file.header.setText(HeaderField::FileDirectory, directoryOf(path));
+    s.config.LAST_FILE = directoryOf(path) + title + QStringLiteral(".TSP");
+    writeConfig(c);
+
+    c.prompter.status(QStringLiteral("Verifying Data..."));
+    c.prompter.processEvents();
+    if (!checksumMatches(s.file.header, content.checksum)) {
+        tell(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - File Checksum Error"),
+             {QStringLiteral("The file checksum does not match the file data. This file has been modified or damaged"),
+              QStringLiteral("(possibly tampered with) since it was last saved. The file may or may not load"),
+              QStringLiteral("properly. If it finishes loading, you will need to save it as soon as possible"),
+              QStringLiteral("to help correct the file errors."),
+              QString(),
+              QStringLiteral("Expected Checksum:   ") + FixedText::trimmed(s.file.header.text(HeaderField::FileChecksum)),
+              QStringLiteral("Returned Checksum:   ") + FixedText::trimmed(content.checksum)});
+    }
+
+    hideStatus(c);
+    c.main.showEntryCount(s.file.table.count());
+
+    bool lockedAtStart = false;
+    if (s.stateTag == TagStart) {
+        if (isOn(s.config.START_MINIMIZED))
+            c.host.minimizeMain();
+        // Locking at start arrives with the window lock; until then the
+        // window opens unlocked.
+    }
+    if (!lockedAtStart) {
+        c.main.setMainEnabled(true);
+        c.main.SUB_ENABLE(true);
+    }
+    s.stateTag = TagSaved;
+    if (!c.host.mainMinimized())
+        c.host.focusMain();
+    if (encrypted)
+        logEvent(c, LogEvent::FileOpenedDecrypted, path);
+    return true;
+}
+
+// ---- Close
+
+void SUB_CLOSE_FILE(CommandContext& c)
+{
+    ProgramState& s = c.state;
+    s.file.table.wipe();
+    c.host.clearView();
+    c.main.setNoFileState();
+    s.fileOpen = false;
+    s.stateTag = TagSaved;
+    writeConfig(c);
+    s.file.header.setText(HeaderField::SaveCount, QStringLiteral("0"));
+    s.file.header.setText(HeaderField::CreationDate, QString());
+    s.file.header.setText(HeaderField::ModificationDate, QString());
+    logEvent(c, LogEvent::FileClosed);
+}
+
+void MNU_CLOSE(CommandContext& c)
+{
+    switch (unsavedChangesPrompt(c)) {
+    case ChangesPrompt::Cancelled:
+        return;
+    case ChangesPrompt::NotAsked:
+        SUB_CLOSE_FILE(c);
+        break;
+    case ChangesPrompt::Closed:
+        break;
+    }
+    c.host.greyNotesIndicator();
+}
+
+// ---- New
+
+bool createEnabledAfterPasswordChange(const QString& password)
+{
+    return !FixedText::trimmed(password).isEmpty() && password.size() > 7;
+}
+
+bool createEnabledAfterConfirmChange(const QString& title, const QString& password, const QString& confirm)
+{
+    return !title.isEmpty() && !FixedText::trimmed(password).isEmpty() && !confirm.isEmpty();
+}
+
+void MNU_NEW(CommandContext& c)
+{
+    if (unsavedChangesPrompt(c) == ChangesPrompt::Cancelled)
+        return;
+    runNewFileDialog(c);
+}
+
+void runNewFileDialog(CommandContext& c)
+{
+    c.main.dropTopmost();
+    c.main.setMainEnabled(false);
+    if (!c.host.showNewFile())
+        return;
+    QString suggestion;
+    if (isOn(c.state.config.SUGGEST_PASSWORD) && c.state.random)
+        suggestion = SUB_GEN_PASSWORD(c.state.config, *c.state.random, clockOf(c));
+    c.main.setMainEnabled(false);
+    c.host.showAddEntry(suggestion);
+}
+
+namespace {
+
+// Whether the title can name a file in the program directory. The file
+// system takes any byte but "/" and NUL in a name; "." and ".." cannot be
+// files, and a name that long would be refused.
+bool titleIsFileName(const QString& title)
+{
+    if (title.contains(QLatin1Char('/')) || title.contains(QChar(0)))
+        return false;
+    return Cp1252::canEncode(title);
+}
+
+bool holdsNumberOrSpecial(const QString& password)
+{
+    for (QChar ch : password) {
+        const int code = Cp1252::toByte(ch);
+        if ((code >= 32 && code <= 64) || (code >= 91 && code <= 96) || (code >= 123 && code <= 255))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+NewFileResult CMD_CREATE(CommandContext& c, const NewFileInput& in, const std::function<void()>& hideDialog)
+{
+    ProgramState& s = c.state;
+    const Clock& clock = clockOf(c);
+
+    if (s.random) {
+        const QDateTime now = clock.now();
+        const QString seedText = QString::number(now.time().msecsSinceStartOfDay() / 1000)
+            + now.date().toString(QStringLiteral("M/d/yyyy")) + now.time().toString(QStringLiteral("h:mm:ss AP"));
+        s.random->stir(SUB_RANDOM_SEED(seedText).toLatin1());
+    }
+
+    const QString title = FixedText::trimmed(in.title);
+    if (!titleIsFileName(title)) {
+        tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Creation Error"),
+             {QStringLiteral("The file title contains illegal characters."),
+              QStringLiteral("Please choose another name.")});
+        return NewFileResult::FocusTitle;
+    }
+    const bool exists = QFileInfo::exists(QDir(s.programDir).filePath(title + QStringLiteral(".TSP")));
+
+    if (title.isEmpty()) {
+        tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - New File Error"),
+             {QStringLiteral("You must enter a file name!")});
+        return NewFileResult::FocusTitle;
+    }
+    if (!in.noPassword) {
+        if (in.confirm != in.password) {
+            tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Password Error"),
+                 {QStringLiteral("Your password and confirmation do not match!")});
+            return NewFileResult::FocusConfirm;
+        }
+        if (in.password.size() <= 7) {
+            tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Password Error"),
+                 {QStringLiteral("Your password must be at least 8 characters long!")});
+            return NewFileResult::FocusPassword;
+        }
+    }
+    if (exists) {
+        tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Duplicate File Error"),
+             {QStringLiteral("A file with the specified name already"),
+              QStringLiteral("exists! Please choose another name.")});
+        return NewFileResult::FocusTitle;
+    }
+    if (in.noPassword) {
+        const MsgAnswer a = ask(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Password Notification"),
+                                {QStringLiteral("You have selected to not use a password with this file."),
+                                 QStringLiteral("ANYONE can acces this files information. Is this"),
+                                 QStringLiteral("really what you want to do?")},
+                                MsgAnswer::No);
+        if (a != MsgAnswer::Yes)
+            return NewFileResult::StayOpen;
+    } else {
+        if (!holdsNumberOrSpecial(in.password)) {
+            const MsgAnswer a = ask(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Password Warning"),
+                                    {QStringLiteral("Your password does not contain any numbers (123) or special characters (@#$)."),
+                                     QStringLiteral("It is HIGHLY recommended that your password contain at least one of these"),
+                                     QStringLiteral("types of characters, but it is NOT necessary. Would you like to re-type"),
+                                     QStringLiteral("your new file password now?")});
+            if (a == MsgAnswer::Yes)
+                return NewFileResult::FocusPassword;
+        }
+        if (hideDialog)
+            hideDialog();
+        tell(c.prompter, MsgIcon::None, QStringLiteral("Tessarin"),
+             {QStringLiteral("Make sure you remember your new password."),
+              QStringLiteral("Files can NOT be recovered without it!")});
+    }
+
+    if (s.fileOpen)
+        SUB_CLOSE_FILE(c);
+    s.stateTag = TagSaved;
+
+    initNewFile(s.file, s.programDir, title, in.password, !in.noPassword, clock);
+    s.fileOpen = true;
+    c.host.setNewFileState();
+    c.main.setFileTitle(title);
+    c.main.showEntryCount(0);
+    logEvent(c, LogEvent::NewInformationFileCreated, in.title + QStringLiteral(".tsp"));
+    s.counters.resetAll();
+    s.notesBuffer.clear();
+    if (s.notesWindowOpen)
+        c.host.notesWindowNewFile();
+    return NewFileResult::Created;
+}
+
+void cancelNewFile(CommandContext& c)
+{
+    c.main.setMainEnabled(true);
+    c.state.stateTag = TagSaved;
+}
+
+// ---- Save
+
+bool SUB_SAVE_FILE(CommandContext& c)
+{
+    ProgramState& s = c.state;
+    if (s.file.table.isEmpty()) {
+        emptyListNotice(c, QStringLiteral("Tessarin - Save Notice"));
+        return false;
+    }
+    c.prompter.processEvents();
+
+    const HeaderRecord before = s.file.header;
+    const bool encipher = s.file.header.hasPassword();
+    const QString path = s.file.header.filePath();
+    if (Error e = SUB_ENCRYPT(s.file, encipher, clockOf(c), &c.prompter)) {
+        showStandardError(c.prompter, e, QStringLiteral("MOD_MAIN: SUB_ENCRYPT"));
+        // Nothing reached the disk: memory stays as it was before the save,
+        // still unsaved, and the last-file path keeps pointing at the last
+        // good file.
+        s.file.header = before;
+        hideStatus(c);
+        return false;
+    }
+    logEvent(c, encipher ? LogEvent::FileSavedEncrypted : LogEvent::FileSavedNotEncrypted, path);
+
+    if (s.config.BACKUP == 1) {
+        c.prompter.status(QStringLiteral("Backing up File..."));
+        const QString dir = FixedText::trimmed(s.config.BACKUP_DIR);
+        const QString copy = backupCopyPath(dir, fileTitle(s).trimmed());
+        if (!dir.isEmpty() && QFileInfo(dir).isDir()) {
+            QFile source(path);
+            QSaveFile target(copy);
+            bool ok = source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly);
+            while (ok && !source.atEnd()) {
+                const QByteArray piece = source.read(1 << 20);
+                ok = !piece.isEmpty() && target.write(piece) == piece.size();
+            }
+            if (ok && target.commit()) {
+                logEvent(c, LogEvent::FileBackedUp, copy);
+            } else {
+                target.cancelWriting();
+                showStandardError(c.prompter,
+                                  Error::make(Error::WriteIncomplete, QStringLiteral("Tessarin"),
+                                              copy + QStringLiteral(": ") + target.errorString()),
+                                  QStringLiteral("MOD_MAIN: SUB_SAVE_FILE"));
+            }
+        } else {
+            tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Backup Error"),
+                 {QStringLiteral("The file backup path you specified no longer exists:"), QString(), dir.toLower(),
+                  QString(), QStringLiteral("The currently open file has been saved but not backed up.")});
+        }
+    }
+
+    c.prompter.progress(0);
+    s.stateTag = TagSaved;
+    s.config.LAST_FILE = path;
+    hideStatus(c);
+    return true;
+}
+
+void MNU_SAVE(CommandContext& c)
+{
+    c.main.setMainEnabled(false);
+    SUB_SAVE_FILE(c);
+    c.main.setMainEnabled(true);
+}
+
+void MNU_SAVE_AS(CommandContext& c)
+{
+    ProgramState& s = c.state;
+    if (s.file.table.isEmpty()) {
+        emptyListNotice(c, QStringLiteral("Tessarin - Save Error"));
+        return;
+    }
+    FileChoice choice;
+    choice.title = QStringLiteral("Save Information File As");
+    choice.startDirectory = s.file.header.text(HeaderField::FileDirectory);
+    choice.filter = infoFileFilter();
+    choice.suggestedName = fileTitle(s) + QStringLiteral(".TSP");
+    const QString chosen = c.prompter.chooseSaveFile(choice);
+    if (chosen.isEmpty())
+        return;
+
+    const QString name = QFileInfo(chosen).fileName();
+    const QString newTitle = hasInfoFileExtension(name) ? name.left(name.size() - 4) : name;
+    if (newTitle.trimmed().isEmpty() || !titleIsFileName(newTitle)) {
+        tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Creation Error"),
+             {QStringLiteral("The file title contains illegal characters."),
+              QStringLiteral("Please choose another name.")});
+        return;
+    }
+
+    const HeaderRecord before = s.file.header;
+    const QString oldTitle = FixedText::trimmed(fileTitle(s));
+    if (newTitle.compare(oldTitle, Qt::CaseInsensitive) != 0)
+        s.file.header.setText(HeaderField::FileTitle, newTitle.left(64));
+    s.file.header.setText(HeaderField::FileDirectory, directoryOf(chosen));
+
+    c.main.setMainEnabled(false);
+    const QString now = headerDateText(clockOf(c).now());
+    s.file.header.setText(HeaderField::CreationDate, now);
+    s.file.header.setText(HeaderField::ModificationDate, now);
+    s.file.header.setText(HeaderField::SaveCount, QStringLiteral("0"));
+
+    if (SUB_SAVE_FILE(c)) {
+        c.main.setFileTitle(FixedText::trimmed(fileTitle(s)));
+        logEvent(c, LogEvent::FileSaveAs, s.file.header.filePath() + QStringLiteral(" --> ") + name);
+    } else {
+        // The file stays the one it was; nothing was written at the new path.
+        s.file.header = before;
+    }
+    c.main.setMainEnabled(true);
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "CommandHost.h"
+#include "MainWindowApi.h"
+#include "ProgramState.h"
+#include "Prompter.h"
+
+#include <functional>
+
+// Everything a command works with. The references live as long as the run.
+struct CommandContext
+{
+    ProgramState& state;
+    Prompter& prompter;
+    MainWindowApi& main;
+    CommandHost& host;
+};
+
+// ---- Unsaved changes
+
+enum class ChangesPrompt {
+    NotAsked,   // no file open or nothing unsaved: the file (if any) is still open
+    Closed,     // answered Yes (saved) or No: the file is closed
+    Cancelled,  // answered Cancel, or the save failed: the command ends
+};
+
+// "Save changes to the current information file?" when a file with unsaved
+// changes is open. A Yes whose save fails keeps the file open and ends the
+// command, so the changes are never dropped behind the person's back.
+ChangesPrompt unsavedChangesPrompt(CommandContext& c);
+
+// ---- Open and close
+
+// The Open command: prompt, file dialog, extension test, then SUB_OPEN_FILE.
+void MNU_OPEN(CommandContext& c);
+
+// Opens ProgramState::selectedFilePath: a plain file is loaded at once, an
+// encrypted one goes through the password dialog.
+void SUB_OPEN_FILE(CommandContext& c);
+
+// The password dialog's Decrypt button. Returns what the dialog does next.
+enum class UnlockResult {
+    Refused,        // too short: message only, try again
+    Wrong,          // message, attempt counted, try again
+    ClosedAfterFive,// fifth wrong password: file closed, dialog closes
+    Accepted,       // the file was loaded (or the load failed and said so)
+};
+UnlockResult unlockAttempt(CommandContext& c, const QString& typed);
+// The dialog's Cancel button.
+void cancelOpenPassword(CommandContext& c);
+// When the password dialog opens.
+void openPasswordShown(CommandContext& c);
+
+// Reads the selected file with K (or "*") into the entry table and makes it
+// the open file. False when the read failed (the file is then closed again).
+bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar);
+
+// Closes the open file without asking or saving.
+void SUB_CLOSE_FILE(CommandContext& c);
+
+// The Close command.
+void MNU_CLOSE(CommandContext& c);
+
+// ---- New, save, save as
+
+// The New command: prompt, then the new-file dialog, and the add dialog for
+// the first entry once a file was created.
+void MNU_NEW(CommandContext& c);
+// The new-file dialog and what follows it (also the welcome window's way in).
+void runNewFileDialog(CommandContext& c);
+
+struct NewFileInput
+{
+    QString title;
+    QString password;
+    QString confirm;
+    bool noPassword = false;
+};
+
+enum class NewFileResult {
+    Created,
+    FocusTitle,     // a message was shown; the dialog stays open
+    FocusPassword,
+    FocusConfirm,
+    StayOpen,       // a question was answered so that the dialog stays
+};
+
+// The new-file dialog's Create button, every check in its order. On Created
+// the dialog closes and runNewFileDialog opens the add dialog.
+// `hideDialog` hides the dialog before the closing reminder is shown.
+NewFileResult CMD_CREATE(CommandContext& c, const NewFileInput& input,
+                         const std::function<void()>& hideDialog = {});
+// The dialog's Cancel button.
+void cancelNewFile(CommandContext& c);
+
+// When FRM_NEW_FILE may enable Create, as the password and confirmation
+// boxes change.
+bool createEnabledAfterPasswordChange(const QString& password);
+bool createEnabledAfterConfirmChange(const QString& title, const QString& password, const QString& confirm);
+
+// Writes the open file and makes the backup copy. True when the file was
+// written. A failed write keeps the state tag "1", the last-file path and the
+// header as they were, and makes no backup.
+bool SUB_SAVE_FILE(CommandContext& c);
+
+void MNU_SAVE(CommandContext& c);
+void MNU_SAVE_AS(CommandContext& c);
+
+// ---- Shared texts
+
+// The filter of the open and save dialogs.
+QString infoFileFilter();
+// Where the backup copy of the open file goes, from the backup directory.
+QString backupCopyPath(const QString& backupDir, const QString& fileTitle);
+// The File Directory of a chosen path: everything up to and including the
+// last "/".
+QString directoryOf(const QString& path);

@@ -1,0 +1,154 @@
+#include "StartupShutdown.h"
+
+#include "ActivityLog.h"
+#include "ConfigFile.h"
+#include "FixedText.h"
+#include "InfoFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+void logEvent(CommandContext& c, const char* event)
+{
+    if (c.state.log)
+        c.state.log->append(event);
+}
+
+const QString TagStart = QStringLiteral("Start");
+
+} // namespace
+
+bool storedMainPosition(const CONFIG_RECORD& config, QPoint* topLeft)
+{
+    if (config.WINDOW_TOP == 0)
+        return false;
+    *topLeft = QPoint(twipsToPixels(config.WINDOW_LEFT), twipsToPixels(config.WINDOW_TOP));
+    return true;
+}
+
+void SUB_STARTUP(CommandContext& c)
+{
+    ProgramState& s = c.state;
+    CONFIG_RECORD& cfg = s.config;
+
+    if (isOn(cfg.ON_TOP))
+        c.host.toggleOnTop();
+
+    const QString lastFile = FixedText::trimmed(cfg.LAST_FILE);
+    if (isOn(cfg.LAST_OPENED) && lastFile != ConfigValue::NoLastFile) {
+        if (!QFileInfo(lastFile).isFile()) {
+            cfg.LAST_FILE = ConfigValue::NoLastFile;
+            c.main.setMainEnabled(true);
+            s.stateTag = QStringLiteral("0");
+        } else {
+            c.prompter.processEvents();
+            s.selectedFilePath = lastFile;
+            FileHead head;
+            // A file too short to carry the head is read as a plain file; the
+            // load then reports what is wrong with it.
+            if (readHeadOfFile(lastFile, head) || !head.encrypted) {
+                SUB_LOAD_FILE(c, QStringLiteral("*"));
+                c.main.setMainEnabled(true);
+            } else {
+                s.storedDigest = head.storedDigest;
+                if (c.main.alwaysOnTop()) {
+                    c.main.dropTopmost();
+                    c.host.lowerMain();
+                }
+                c.host.showOpenPassword();
+            }
+        }
+    } else {
+        if (isOn(cfg.START_MINIMIZED) && s.stateTag == TagStart)
+            c.host.minimizeMain();
+        c.main.setMainEnabled(true);
+        s.stateTag = QStringLiteral("0");
+    }
+
+    // The auto timers are armed here once they exist.
+
+    if (isOn(cfg.HIDE_ITEMS))
+        c.host.toggleHideItems();
+
+    const QString texts[5] = {cfg.SHORTCUT_TEXT_1, cfg.SHORTCUT_TEXT_2, cfg.SHORTCUT_TEXT_3,
+                              cfg.SHORTCUT_TEXT_4, cfg.SHORTCUT_TEXT_5};
+    for (int n = 1; n <= 5; ++n) {
+        const QString text = FixedText::trimmed(texts[n - 1]);
+        if (text != ConfigValue::EmptyShortcut)
+            c.host.setShortcutCaption(n, QString::number(n) + QStringLiteral(". ") + text,
+                                      QString::number(n) + QStringLiteral(". ") + text, true);
+        else
+            c.host.setShortcutCaption(n, ConfigValue::EmptyShortcut, text, false);
+    }
+
+    if (QFileInfo::exists(QDir(s.programDir).filePath(SplashFileName))
+        && splashMenuChecked(readSplashSetting(s.programDir)))
+        c.host.setSplashChecked(true);
+}
+
+bool mainActivated(CommandContext& c)
+{
+    if (c.state.stateTag != TagStart || c.state.startupPasswordAccepted)
+        return false;
+    SUB_STARTUP(c);
+    if (c.state.config.FIRST_RUN != 0) {
+        c.host.hideMain();
+        c.host.showWelcome();
+    }
+    return true;
+}
+
+void welcomeNext(CommandContext& c)
+{
+    c.host.showMain();
+    c.state.config.FIRST_RUN = 0;
+    runNewFileDialog(c);
+}
+
+void shutdownMain(CommandContext& c)
+{
+    ProgramState& s = c.state;
+    CONFIG_RECORD& cfg = s.config;
+
+    if (s.fileOpen && s.unsavedChanges()) {
+        bool save = isOn(cfg.AUTO_SAVE_ON_EXIT);
+        const bool automatic = save;
+        if (!save)
+            save = c.prompter.message(Message{MsgIcon::Question, MsgButtons::YesNo,
+                                              QStringLiteral("Tessarin - Save Changes?"),
+                                              {QStringLiteral("Save changes to the current information file?")},
+                                              MsgAnswer::Yes})
+                == MsgAnswer::Yes;
+        if (save) {
+            if (!s.file.table.isEmpty()) {
+                if (SUB_SAVE_FILE(c))
+                    logEvent(c, LogEvent::FileClosed);
+            } else if (automatic) {
+                tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Not Saved"),
+                     {QStringLiteral("This file will not be auto saved because"),
+                      QStringLiteral("there are currently NO list entries. Only"),
+                      QStringLiteral("files that contain at least 1 list entry"), QStringLiteral("may be saved.")});
+            } else {
+                tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Not Saved"),
+                     {QStringLiteral("This file will not be saved because"),
+                      QStringLiteral("there are currently NO list entries."),
+                      QStringLiteral("Only files that contain at least 1"), QStringLiteral("list entry may be saved.")});
+            }
+        }
+    }
+
+    if (isOn(cfg.CLEAR_CLIPBOARD_ON_EXIT))
+        c.host.clearClipboard();
+
+    if (c.host.mainVisible() && !c.host.mainMinimized()) {
+        const QRect g = c.main.mainGeometry();
+        cfg.WINDOW_TOP = pixelsToTwips(g.top());
+        cfg.WINDOW_LEFT = pixelsToTwips(g.left());
+    }
+
+    SUB_WRITE_CONFIG(s.programDir, cfg);
+    // The tray icon goes here once the tray exists.
+    logEvent(c, LogEvent::ProgramUnloaded);
+}

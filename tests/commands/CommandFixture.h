@@ -1,0 +1,155 @@
+#pragma once
+
+#include "ActivityLog.h"
+#include "Clock.h"
+#include "ConfigFile.h"
+#include "FileCommands.h"
+#include "InfoFile.h"
+#include "RandomSource.h"
+#include "ScriptedPrompter.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QQueue>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// The main window and its dialogs, as the commands see them: records what
+// was asked of it, and plays the password and new-file dialogs from scripts
+// through the same functions the real dialogs call.
+class FakeWindows : public MainWindowApi, public CommandHost
+{
+public:
+    CommandContext* ctx = nullptr;
+
+    // MainWindowApi
+    void SUB_ENABLE(bool enabled) override { calls << (enabled ? "SUB_ENABLE(true)" : "SUB_ENABLE(false)"); }
+    void setNoFileState() override { calls << "noFileState"; }
+    void setMainEnabled(bool enabled) override { mainEnabled = enabled; }
+    void dropTopmost() override { onTop = false; }
+    void rebuildList(int tableIndex) override { calls << QStringLiteral("rebuildList(%1)").arg(tableIndex); }
+    void showEntryCount(int count) override { entryCount = count; }
+    void setFileTitle(const QString& title) override { fileTitle = title; }
+    QString currentEntryTitleText() const override { return QString(); }
+    void setNotesButtonEnabled(bool) override {}
+    void refreshNotesIndicator() override {}
+    void armClipboardIndicator() override {}
+    QRect mainGeometry() const override { return QRect(120, 80, 600, 400); }
+    void moveMain(int, int) override {}
+    bool alwaysOnTop() const override { return onTop; }
+
+    // CommandHost
+    void showOpenPassword() override
+    {
+        ++passwordDialogs;
+        openPasswordShown(*ctx);
+        while (!passwords.isEmpty()) {
+            const UnlockResult r = unlockAttempt(*ctx, passwords.dequeue());
+            if (r == UnlockResult::Accepted || r == UnlockResult::ClosedAfterFive)
+                return;
+        }
+        cancelOpenPassword(*ctx);
+    }
+    bool showNewFile() override
+    {
+        ++newFileDialogs;
+        while (!newFiles.isEmpty()) {
+            if (CMD_CREATE(*ctx, newFiles.dequeue()) == NewFileResult::Created)
+                return true;
+        }
+        cancelNewFile(*ctx);
+        return false;
+    }
+    void showAddEntry(const QString& suggested) override
+    {
+        addDialogs << suggested;
+        if (onAddEntry)
+            onAddEntry();
+    }
+    void showWelcome() override { ++welcomes; }
+    void clearView() override { calls << "clearView"; fileTitle.clear(); }
+    void setNewFileState() override { calls << "newFileState"; }
+    void greyNotesIndicator() override {}
+    void notesWindowBeforeOpen() override {}
+    void notesWindowAfterLoad() override {}
+    void notesWindowNewFile() override {}
+    void minimizeMain() override { minimized = true; }
+    bool mainMinimized() const override { return minimized; }
+    bool mainVisible() const override { return visible; }
+    void showMain() override { visible = true; }
+    void hideMain() override { visible = false; }
+    void focusMain() override {}
+    void lowerMain() override {}
+    void toggleOnTop() override { onTop = !onTop; calls << "toggleOnTop"; }
+    void toggleHideItems() override { calls << "toggleHideItems"; }
+    void setShortcutCaption(int slot, const QString& menu, const QString& tray, bool enabled) override
+    {
+        shortcuts << QStringLiteral("%1|%2|%3|%4").arg(slot).arg(menu, tray).arg(enabled);
+    }
+    void setSplashChecked(bool checked) override { splashChecked = checked; }
+    void clearClipboard() override { ++clipboardClears; }
+
+    QStringList calls;
+    bool mainEnabled = true, onTop = false, minimized = false, visible = true, splashChecked = false;
+    int entryCount = -1, passwordDialogs = 0, newFileDialogs = 0, welcomes = 0, clipboardClears = 0;
+    QString fileTitle;
+    QQueue<QString> passwords;
+    QQueue<NewFileInput> newFiles;
+    QStringList addDialogs, shortcuts;
+    std::function<void()> onAddEntry;
+};
+
+inline EntryRecord makeEntry(const QString& title, const QString& password = QStringLiteral("pw-secret-1"))
+{
+    EntryRecord r;
+    r.setText(EntryField::EntryTitle, title);
+    r.setText(EntryField::Password, password);
+    r.setText(EntryField::ExpirationDate, QStringLiteral("NONE"));
+    return r;
+}
+
+// A temporary program directory with its configuration, log and state.
+class CommandTest : public ::testing::Test
+{
+protected:
+    CommandTest()
+        : clock(QDateTime(QDate(2026, 3, 7), QTime(16, 5)))
+        , log(dir.path(), state.config, clock)
+        , ctx{state, prompter, windows, windows}
+    {
+        state.programDir = dir.path();
+        SUB_SET_CONFIG(state.config);
+        state.config.RECORD_ACTIVITY = 1;
+        state.clock = &clock;
+        state.random = &random;
+        state.log = &log;
+        state.stateTag = QStringLiteral("0");
+        windows.ctx = &ctx;
+    }
+
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    // Writes a file with the given titles; an empty password writes it plain.
+    QString writeFile(const QString& title, const QStringList& entries, const QString& password,
+                      const QString& where = QString())
+    {
+        InfoFile f;
+        initNewFile(f, where.isEmpty() ? dir.path() : where, title, password, !password.isEmpty(), clock);
+        for (const QString& e : entries)
+            f.table.append(makeEntry(e));
+        EXPECT_FALSE(SUB_ENCRYPT(f, !password.isEmpty(), clock));
+        return f.header.filePath();
+    }
+
+    QString logText() const { return QString::fromLatin1(readAll(log.path())); }
+
+    QTemporaryDir dir;
+    FixedClock clock;
+    SeededRandom random{QByteArray("fixed")};
+    ProgramState state;
+    ActivityLog log;
+    ScriptedPrompter prompter;
+    FakeWindows windows;
+    CommandContext ctx;
+};

@@ -1,0 +1,398 @@
+#include "CommandFixture.h"
+
+#include "ErrorBoxes.h"
+#include "FixedText.h"
+#include "KeyDerivation.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kPassword = QStringLiteral("correct horse 9");
+
+class FileCommands : public CommandTest
+{
+protected:
+    void openThroughDialog(const QString& file)
+    {
+        prompter.openFiles.enqueue(file);
+        MNU_OPEN(ctx);
+    }
+    // A file open in memory with unsaved changes.
+    void openChangedFile()
+    {
+        openThroughDialog(writeFile(QStringLiteral("Bank"), {QStringLiteral("one")}, QString()));
+        ASSERT_TRUE(state.fileOpen);
+        state.file.table.append(makeEntry(QStringLiteral("two")));
+        state.markChanged();
+        prompter.messages.clear();
+    }
+};
+
+TEST_F(FileCommands, OpeningAPlainFileLoadsItAndLogsItAsNotEncrypted)
+{
+    const QString file = writeFile(QStringLiteral("Bank"), {QStringLiteral("beta"), QStringLiteral("Alpha")}, QString());
+    openThroughDialog(file);
+
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_TRUE(state.fileOpen);
+    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(state.file.table.count(), 2);
+    EXPECT_EQ(windows.entryCount, 2);
+    EXPECT_EQ(windows.fileTitle, QStringLiteral("Bank"));
+    EXPECT_TRUE(windows.mainEnabled);
+    EXPECT_TRUE(windows.calls.contains(QStringLiteral("rebuildList(-1)")));
+    EXPECT_TRUE(windows.calls.contains(QStringLiteral("SUB_ENABLE(true)")));
+    EXPECT_EQ(state.config.LAST_FILE, file);
+    EXPECT_EQ(state.file.header.text(HeaderField::FileDirectory), dir.path() + QStringLiteral("/"));
+    EXPECT_TRUE(prompter.statuses.contains(QStringLiteral("Loading Entries...")));
+    EXPECT_TRUE(prompter.statuses.contains(QStringLiteral("Verifying Data...")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("FILE OPENED (NOT Encrypted) ") + file));
+    EXPECT_FALSE(logText().contains(QStringLiteral("Decrypted OK")));
+}
+
+TEST_F(FileCommands, FileWhoseNameDiffersFromItsTitleOpensUnderTheStoredTitle)
+{
+    const QString file = writeFile(QStringLiteral("Stored Title"), {QStringLiteral("one")}, QString());
+    const QString renamed = path(QStringLiteral("bank.TsP")); // passes the extension test
+    ASSERT_TRUE(QFile::rename(file, renamed));
+    openThroughDialog(renamed);
+    EXPECT_EQ(windows.fileTitle, QStringLiteral("Stored Title"));
+    EXPECT_EQ(state.file.header.filePath(), path(QStringLiteral("Stored Title.TSP")));
+}
+
+TEST_F(FileCommands, ChoicesWithoutTheExtensionAreRefused)
+{
+    openThroughDialog(path(QStringLiteral("notes.txt")));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Tessarin - File Access Error"));
+    EXPECT_EQ(prompter.messages[0].text(), QStringLiteral("You can only select valid Tessarin files! (*.TSP)"));
+    EXPECT_FALSE(state.fileOpen);
+
+    MNU_OPEN(ctx); // a cancelled dialog says nothing
+    EXPECT_EQ(prompter.messages.size(), 1);
+}
+
+TEST_F(FileCommands, AFileTooShortForItsHeadShowsTheErrorBoxAndEnablesTheWindow)
+{
+    writeAll(path(QStringLiteral("short.TSP")), QByteArray(48, 'x'));
+    openThroughDialog(path(QStringLiteral("short.TSP")));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Tessarin - Unknown Error"));
+    EXPECT_EQ(prompter.messages[0].lines.last(), QStringLiteral("MOD_MAIN: SUB_OPEN_FILE"));
+    EXPECT_TRUE(windows.mainEnabled);
+    EXPECT_FALSE(state.fileOpen);
+    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+}
+
+TEST_F(FileCommands, PasswordDialogRefusesShortPasswordsWithoutCountingThem)
+{
+    const QString file = writeFile(QStringLiteral("Vault"), {QStringLiteral("one")}, kPassword);
+    windows.passwords << QStringLiteral("1234567") << QStringLiteral("12345678") << kPassword;
+    openThroughDialog(file);
+
+    QStringList texts;
+    for (const Message& m : prompter.messages)
+        texts << m.title + QStringLiteral(": ") + m.text();
+    EXPECT_EQ(texts, QStringList({QStringLiteral("Tessarin - Decryption Error: Incorrect decryption password!"),
+                                  QStringLiteral("Tessarin - Decryption Error: Incorrect decryption password!")}));
+    EXPECT_EQ(logText().count(QStringLiteral("UNLOCK FILE FAILED")), 1); // only the 8-character one
+    EXPECT_TRUE(state.fileOpen);
+    EXPECT_EQ(state.failedAttempts, 0);
+    EXPECT_TRUE(state.storedDigest.isEmpty());
+    EXPECT_TRUE(logText().contains(QStringLiteral("FILE OPENED (Decrypted OK) ") + file));
+    EXPECT_TRUE(prompter.statuses.contains(QStringLiteral("Decrypting File...")));
+}
+
+TEST_F(FileCommands, FiveWrongPasswordsCloseTheFileAndTheNextOpenAllowsFiveAgain)
+{
+    const QString file = writeFile(QStringLiteral("Vault"), {QStringLiteral("one")}, kPassword);
+    for (int i = 0; i < 5; ++i)
+        windows.passwords << QStringLiteral("wrong-password-%1").arg(i);
+    openThroughDialog(file);
+
+    ASSERT_EQ(prompter.messages.size(), 6);
+    EXPECT_EQ(prompter.messages[5].title, QStringLiteral("Tessarin - Unlock Error"));
+    EXPECT_EQ(prompter.messages[5].lines,
+              QStringList({QStringLiteral("There have been too many failed unlock attempts"),
+                           QStringLiteral("on this file. This file will now be closed!")}));
+    EXPECT_TRUE(logText().contains(QStringLiteral("UNLOCK FAILED --- 5 FAILED ATTEMPTS, FILE CLOSED")));
+    EXPECT_EQ(state.failedAttempts, 0);
+    EXPECT_FALSE(state.fileOpen);
+    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_TRUE(windows.mainEnabled);
+
+    prompter.messages.clear();
+    for (int i = 0; i < 4; ++i)
+        windows.passwords << QStringLiteral("wrong-password-%1").arg(i);
+    windows.passwords << kPassword;
+    openThroughDialog(file);
+    EXPECT_EQ(prompter.messages.size(), 4);
+    EXPECT_TRUE(state.fileOpen);
+}
+
+TEST_F(FileCommands, CancellingThePasswordDialogLeavesNoFileOpen)
+{
+    const QString file = writeFile(QStringLiteral("Vault"), {QStringLiteral("one")}, kPassword);
+    openThroughDialog(file);
+    EXPECT_EQ(windows.passwordDialogs, 1);
+    EXPECT_FALSE(state.fileOpen);
+    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_TRUE(windows.mainEnabled);
+}
+
+TEST_F(FileCommands, ADamagedFileOpensWithTheChecksumMessage)
+{
+    const QString file = writeFile(QStringLiteral("Vault"), {QStringLiteral("one"), QStringLiteral("two")}, kPassword);
+    QByteArray bytes = readAll(file);
+    bytes[bytes.size() - 100] = char(bytes[bytes.size() - 100] ^ 0x5a);
+    writeAll(file, bytes);
+    windows.passwords << kPassword;
+    openThroughDialog(file);
+
+    ASSERT_EQ(prompter.messages.size(), 1);
+    const Message& m = prompter.messages[0];
+    EXPECT_EQ(m.title, QStringLiteral("Tessarin - File Checksum Error"));
+    EXPECT_EQ(m.icon, MsgIcon::Error);
+    ASSERT_EQ(m.lines.size(), 7);
+    EXPECT_TRUE(m.lines[5].startsWith(QStringLiteral("Expected Checksum:   ")));
+    EXPECT_NE(m.lines[5].mid(21), m.lines[6].mid(21));
+    EXPECT_TRUE(state.fileOpen); // stays open with what was loaded
+}
+
+TEST_F(FileCommands, UnsavedChangesPromptAnswers)
+{
+    struct Case {
+        MsgAnswer answer;
+        bool stillOpen;
+        int entriesOnDisk;
+    };
+    for (const Case& k : {Case{MsgAnswer::Yes, false, 2}, Case{MsgAnswer::No, false, 1},
+                          Case{MsgAnswer::Cancel, true, 1}}) {
+        SCOPED_TRACE(int(k.answer));
+        openChangedFile();
+        const QString file = state.file.header.filePath();
+        prompter.answers.enqueue(k.answer);
+        MNU_CLOSE(ctx);
+        ASSERT_EQ(prompter.messages.size(), 1);
+        EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Tessarin - Save Changes?"));
+        EXPECT_EQ(prompter.messages[0].buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(state.fileOpen, k.stillOpen);
+        EXPECT_EQ(state.stateTag, k.stillOpen ? QStringLiteral("1") : QStringLiteral("0"));
+        FileContent content;
+        ASSERT_FALSE(readFile(file, QStringLiteral("*"), content));
+        EXPECT_EQ(content.entries.size(), k.entriesOnDisk);
+        if (state.fileOpen)
+            SUB_CLOSE_FILE(ctx);
+        prompter.messages.clear();
+    }
+
+    // Nothing unsaved: Close never asks.
+    openThroughDialog(writeFile(QStringLiteral("Bank"), {QStringLiteral("one")}, QString()));
+    prompter.messages.clear();
+    MNU_CLOSE(ctx);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_FALSE(state.fileOpen);
+    EXPECT_TRUE(windows.calls.contains(QStringLiteral("noFileState")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("FILE CLOSED")));
+}
+
+TEST_F(FileCommands, AYesWhoseSaveFailsKeepsTheFileOpenAndEndsTheCommand)
+{
+    openChangedFile();
+    // The directory the file lives in is gone (a plain file now stands in its way).
+    const QString sub = path(QStringLiteral("gone"));
+    writeAll(sub, "not a directory");
+    state.file.header.setText(HeaderField::FileDirectory, sub + QStringLiteral("/"));
+    prompter.answers.enqueue(MsgAnswer::Yes);
+    MNU_CLOSE(ctx);
+    ASSERT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(prompter.messages[1].lines.last(), QStringLiteral("MOD_MAIN: SUB_ENCRYPT"));
+    EXPECT_TRUE(state.fileOpen);
+    EXPECT_EQ(state.stateTag, QStringLiteral("1"));
+}
+
+// ---- New file
+
+struct NewFileCase
+{
+    const char* name;
+    NewFileInput input;
+    QString expectedTitle;      // of the last message; empty: no message
+    NewFileResult result;
+};
+
+class NewFileChecks : public FileCommands, public ::testing::WithParamInterface<NewFileCase>
+{
+};
+
+TEST_P(NewFileChecks, ComeInTheirOrder)
+{
+    writeFile(QStringLiteral("Existing"), {QStringLiteral("one")}, QString());
+    const NewFileCase& k = GetParam();
+    prompter.answers << MsgAnswer::No; // for the questions
+    const NewFileResult r = CMD_CREATE(ctx, k.input);
+    EXPECT_EQ(r, k.result);
+    if (k.expectedTitle.isEmpty()) {
+        EXPECT_TRUE(prompter.messages.isEmpty() || prompter.messages.last().title == QStringLiteral("Tessarin"));
+    } else {
+        ASSERT_FALSE(prompter.messages.isEmpty());
+        EXPECT_EQ(prompter.messages.last().title, k.expectedTitle);
+    }
+    EXPECT_EQ(state.fileOpen, r == NewFileResult::Created);
+}
+
+const QString k64(64, QLatin1Char('T'));
+
+INSTANTIATE_TEST_SUITE_P(
+    NewFile, NewFileChecks,
+    ::testing::Values(
+        NewFileCase{"illegal", {QStringLiteral("a/b"), kPassword, kPassword, false},
+                    QStringLiteral("Tessarin - File Creation Error"), NewFileResult::FocusTitle},
+        NewFileCase{"nul", {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), kPassword, kPassword, false},
+                    QStringLiteral("Tessarin - File Creation Error"), NewFileResult::FocusTitle},
+        NewFileCase{"emptyTitle", {QStringLiteral("   "), QString(), QString(), false},
+                    QStringLiteral("Tessarin - New File Error"), NewFileResult::FocusTitle},
+        NewFileCase{"mismatchBeforeLength", {QStringLiteral("New"), QStringLiteral("short"), QStringLiteral("other"), false},
+                    QStringLiteral("Tessarin - Password Error"), NewFileResult::FocusConfirm},
+        NewFileCase{"sevenCharacters", {QStringLiteral("New"), QStringLiteral("1234567"), QStringLiteral("1234567"), false},
+                    QStringLiteral("Tessarin - Password Error"), NewFileResult::FocusPassword},
+        NewFileCase{"duplicateAfterTrimming", {QStringLiteral("  Existing  "), kPassword, kPassword, false},
+                    QStringLiteral("Tessarin - Duplicate File Error"), NewFileResult::FocusTitle},
+        NewFileCase{"noPasswordAnsweredNo", {QStringLiteral("Open"), QString(), QString(), true},
+                    QStringLiteral("Tessarin - Password Notification"), NewFileResult::StayOpen},
+        NewFileCase{"lettersOnlyKept", {QStringLiteral("Letters"), QStringLiteral("abcdefghij"), QStringLiteral("abcdefghij"), false},
+                    QStringLiteral("Tessarin"), NewFileResult::Created},
+        NewFileCase{"title64", {k64, kPassword, kPassword, false}, QStringLiteral("Tessarin"), NewFileResult::Created}),
+    [](const ::testing::TestParamInfo<NewFileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FileCommands, CreatingAFileFillsTheHeaderAndOpensTheAddDialog)
+{
+    // A file without password was open before.
+    openThroughDialog(writeFile(QStringLiteral("Plain"), {QStringLiteral("one")}, QString()));
+    state.config.SUGGEST_PASSWORD = 1;
+    windows.newFiles << NewFileInput{QStringLiteral(" Home "), kPassword, kPassword, false};
+    prompter.messages.clear();
+    MNU_NEW(ctx);
+
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].icon, MsgIcon::None);
+    EXPECT_EQ(prompter.messages[0].lines,
+              QStringList({QStringLiteral("Make sure you remember your new password."),
+                           QStringLiteral("Files can NOT be recovered without it!")}));
+    const HeaderRecord& h = state.file.header;
+    EXPECT_EQ(h.text(HeaderField::FileTitle), QStringLiteral("Home"));
+    EXPECT_EQ(h.text(HeaderField::FileDirectory), dir.path() + QStringLiteral("/"));
+    EXPECT_EQ(h.text(HeaderField::FileKey), deriveKey(kPassword));
+    EXPECT_EQ(h.text(HeaderField::SaveCount), QStringLiteral("1"));
+    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_TRUE(state.file.table.isEmpty());
+    EXPECT_TRUE(windows.calls.contains(QStringLiteral("newFileState")));
+    ASSERT_EQ(windows.addDialogs.size(), 1);
+    EXPECT_EQ(windows.addDialogs[0].size(), state.config.GEN_LENGTH); // suggested password
+    EXPECT_FALSE(windows.mainEnabled);
+    EXPECT_TRUE(logText().contains(QStringLiteral("NEW INFORMATION FILE CREATED  Home .tsp")));
+}
+
+TEST_F(FileCommands, CancellingNewAfterAnsweringNoLeavesNoFileOpen)
+{
+    openChangedFile();
+    prompter.answers << MsgAnswer::No;
+    MNU_NEW(ctx);
+    EXPECT_EQ(windows.newFileDialogs, 1);
+    EXPECT_FALSE(state.fileOpen);
+    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_TRUE(windows.mainEnabled);
+    EXPECT_TRUE(windows.addDialogs.isEmpty());
+}
+
+// ---- Save
+
+TEST_F(FileCommands, SaveCountsAfterCreatingAndAfterSaveAs)
+{
+    ASSERT_EQ(CMD_CREATE(ctx, {QStringLiteral("Fresh"), kPassword, kPassword, false}), NewFileResult::Created);
+    state.file.table.append(makeEntry(QStringLiteral("first")));
+    state.markChanged();
+    MNU_SAVE(ctx);
+    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_TRUE(windows.mainEnabled);
+    FileContent content;
+    ASSERT_FALSE(readFile(path(QStringLiteral("Fresh.TSP")), deriveKey(kPassword), content));
+    EXPECT_EQ(content.header.text(HeaderField::SaveCount), QStringLiteral("2"));
+    EXPECT_EQ(state.config.LAST_FILE, path(QStringLiteral("Fresh.TSP")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("FILE SAVED & ENCRYPTED ") + path(QStringLiteral("Fresh.TSP"))));
+
+    QDir(dir.path()).mkdir(QStringLiteral("other"));
+    prompter.saveFiles << path(QStringLiteral("other/Copy.tsp"));
+    MNU_SAVE_AS(ctx);
+    ASSERT_FALSE(readFile(path(QStringLiteral("other/Copy.TSP")), deriveKey(kPassword), content));
+    EXPECT_EQ(content.header.text(HeaderField::SaveCount), QStringLiteral("1"));
+    EXPECT_EQ(content.header.text(HeaderField::FileTitle), QStringLiteral("Copy"));
+    EXPECT_EQ(windows.fileTitle, QStringLiteral("Copy"));
+    EXPECT_EQ(state.config.LAST_FILE, path(QStringLiteral("other/Copy.TSP")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("FILE SAVE AS ") + path(QStringLiteral("other/Copy.TSP"))
+                                   + QStringLiteral(" --> Copy.tsp")));
+    // The old file stays as it was last saved.
+    ASSERT_FALSE(readFile(path(QStringLiteral("Fresh.TSP")), deriveKey(kPassword), content));
+    EXPECT_EQ(content.header.text(HeaderField::SaveCount), QStringLiteral("2"));
+
+    // Same title in other letters keeps the title's own case.
+    prompter.saveFiles << path(QStringLiteral("COPY.TSP"));
+    MNU_SAVE_AS(ctx);
+    EXPECT_EQ(state.file.header.text(HeaderField::FileTitle), QStringLiteral("Copy"));
+}
+
+TEST_F(FileCommands, EmptyListsAreNotSaved)
+{
+    ASSERT_EQ(CMD_CREATE(ctx, {QStringLiteral("Empty"), kPassword, kPassword, false}), NewFileResult::Created);
+    prompter.messages.clear();
+    MNU_SAVE(ctx);
+    MNU_SAVE_AS(ctx);
+    EXPECT_EQ(prompter.titles(), QStringList({QStringLiteral("Tessarin - Save Notice"), QStringLiteral("Tessarin - Save Error")}));
+    EXPECT_TRUE(prompter.choices.isEmpty());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Empty.TSP"))));
+}
+
+TEST_F(FileCommands, BackupCopyWithAndWithoutFinalSlashAndAMissingDirectory)
+{
+    EXPECT_EQ(backupCopyPath(QStringLiteral("/b/"), QStringLiteral("T")), backupCopyPath(QStringLiteral("/b"), QStringLiteral("T")));
+
+    openChangedFile();
+    QDir(dir.path()).mkdir(QStringLiteral("backup"));
+    state.config.BACKUP = 1;
+    state.config.BACKUP_DIR = path(QStringLiteral("backup"));
+    ASSERT_TRUE(SUB_SAVE_FILE(ctx));
+    EXPECT_EQ(readAll(path(QStringLiteral("backup/Bank.TSP"))), readAll(path(QStringLiteral("Bank.TSP"))));
+    EXPECT_TRUE(logText().contains(QStringLiteral("FILE BACKED UP ") + path(QStringLiteral("backup/Bank.TSP"))));
+
+    state.config.BACKUP_DIR = path(QStringLiteral("Missing"));
+    state.markChanged();
+    EXPECT_TRUE(SUB_SAVE_FILE(ctx));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Tessarin - File Backup Error"));
+    EXPECT_EQ(prompter.messages[0].lines[2], path(QStringLiteral("Missing")).toLower());
+    EXPECT_EQ(state.stateTag, QStringLiteral("0")); // saved, only not backed up
+}
+
+TEST_F(FileCommands, AFailedWriteKeepsTheChangesUnsavedAndTheLastFile)
+{
+    openChangedFile();
+    const QString file = state.file.header.filePath();
+    const QByteArray before = readAll(file);
+    const QString saveCount = state.file.header.text(HeaderField::SaveCount);
+    state.config.LAST_FILE = file;
+    // The file's directory turned into something that cannot take a file.
+    state.file.header.setText(HeaderField::FileDirectory, file + QStringLiteral("/"));
+
+    EXPECT_FALSE(SUB_SAVE_FILE(ctx));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Tessarin - Unknown Error"));
+    EXPECT_EQ(prompter.messages[0].lines.last(), QStringLiteral("MOD_MAIN: SUB_ENCRYPT"));
+    EXPECT_EQ(state.stateTag, QStringLiteral("1"));
+    EXPECT_EQ(state.config.LAST_FILE, file);
+    EXPECT_EQ(state.file.header.text(HeaderField::SaveCount), saveCount);
+    EXPECT_EQ(readAll(file), before);
+    EXPECT_FALSE(logText().contains(QStringLiteral("FILE SAVED")));
+}
+
+} // namespace
