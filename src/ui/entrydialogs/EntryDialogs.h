@@ -1,0 +1,42 @@
+#pragma once
+
+class FrmAdd;
+class FrmNotes;
+class MainWindowApi;
+class Prompter;
+class QWidget;
+struct ProgramState;
+
+// What the main window calls to open the entry dialogs. `owner` is the main
+// window's widget: the dialogs stay above it and are centred on its screen,
+// but are not its child widgets, so disabling the main window while they run
+// leaves them usable.
+
+// The add command: resets the lock and exit counters, leaves always-on-top,
+// disables the main window and shows FRM_ADD for a new entry (with a
+// suggested password when the configuration asks for one). Returns at once;
+// the dialog is application-modal and deletes itself when it closes, after
+// enabling the main window again. OK adds the entry, rebuilds the list on it
+// and marks the file changed (see acceptEntry()).
+FrmAdd* openAddEntryDialog(ProgramState& state, Prompter& prompter, MainWindowApi& main, QWidget* owner);
+
+// The edit command on the current entry (the table's current index): as
+// above, with the dialog filled from that entry. Returns null and does
+// nothing while the file has no entries.
+FrmAdd* openEditEntryDialog(ProgramState& state, Prompter& prompter, MainWindowApi& main, QWidget* owner);
+
+// The notes command: closes a notes window that is still open, makes room
+// on the screen (moving the main window through `main`), places the new
+// window under the main window's right edge and shows it, not modal. Sets
+// ProgramState::notesWindowOpen. The returned window is a child window of
+// `mainWindow` and deletes itself on close; while it is open, the main
+// window calls FrmNotes::showEntry() or followCurrentEntry() whenever
+// another entry becomes current.
+FrmNotes* openNotesWindow(ProgramState& state, Prompter& prompter, MainWindowApi& main, QWidget* mainWindow);
+
+// The generator options window from the main window's menu: leaves
+// always-on-top, disables the main window, shows FRM_PASSWORDS at the main
+// window's top-left corner and returns when it is closed (true: "&OK").
+// Other dialogs that open it pass `main` as null and themselves as `owner`;
+// it is then modal over them.
+bool openGeneratorOptions(ProgramState& state, Prompter& prompter, MainWindowApi* main, QWidget* owner);
