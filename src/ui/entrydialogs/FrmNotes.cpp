@@ -139,10 +139,12 @@ QString FrmNotes::notesText() const
 
 void FrmNotes::setTextByProgram(const QString& text)
 {
+    // The counters follow (setPlainText signals even for the same text);
+    // nothing counts as edited.
     m_filling = true;
     m_notes->setPlainText(text);
+    textChanged();
     m_filling = false;
-    textChanged(); // the counters follow; nothing counts as edited
 }
 
 void FrmNotes::showEntry(const QString& notes, const QString& titleDisplay)
