@@ -125,6 +125,8 @@ void FrmAdd::build()
     m_url = textBox(this, "TXT_URL", 200);
     for (QLineEdit* e : {m_title, m_general, m_userName, m_email, m_url})
         selectAllOnFocus(e);
+    for (QLineEdit* e : {m_title, m_general, m_userName, m_email, m_url, m_password, m_password2})
+        e->setMinimumWidth(240);
     for (QLineEdit* e : {m_password, m_password2}) {
         // The mask character is "=" whenever the boxes are masked.
         e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 61; }"));
