@@ -17,9 +17,9 @@ public:
     virtual void showOpenPassword() = 0;
     // FRM_NEW_FILE, modally; true when a file was created.
     virtual bool showNewFile() = 0;
-    // FRM_ADD in add mode for the first entry of a new file, with a
-    // suggested password (empty for none).
-    virtual void showAddEntry(const QString& suggestedPassword) = 0;
+    // FRM_ADD in add mode for the first entry of a new file (it suggests a
+    // password itself when the configuration asks for one).
+    virtual void showAddEntry() = 0;
     // FRM_WELCOME; returns when it was closed.
     virtual void showWelcome() = 0;
 

@@ -345,11 +345,8 @@ void runNewFileDialog(CommandContext& c)
     c.main.setMainEnabled(false);
     if (!c.host.showNewFile())
         return;
-    QString suggestion;
-    if (isOn(c.state.config.SUGGEST_PASSWORD) && c.state.random)
-        suggestion = SUB_GEN_PASSWORD(c.state.config, *c.state.random, clockOf(c));
     c.main.setMainEnabled(false);
-    c.host.showAddEntry(suggestion);
+    c.host.showAddEntry();
 }
 
 namespace {

@@ -61,9 +61,9 @@ public:
         cancelNewFile(*ctx);
         return false;
     }
-    void showAddEntry(const QString& suggested) override
+    void showAddEntry() override
     {
-        addDialogs << suggested;
+        ++addDialogs;
         if (onAddEntry)
             onAddEntry();
     }
@@ -96,7 +96,8 @@ public:
     QString fileTitle;
     QQueue<QString> passwords;
     QQueue<NewFileInput> newFiles;
-    QStringList addDialogs, shortcuts;
+    QStringList shortcuts;
+    int addDialogs = 0;
     std::function<void()> onAddEntry;
 };
 

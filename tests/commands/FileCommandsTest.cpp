@@ -270,7 +270,6 @@ TEST_F(FileCommands, CreatingAFileFillsTheHeaderAndOpensTheAddDialog)
 {
     // A file without password was open before.
     openThroughDialog(writeFile(QStringLiteral("Plain"), {QStringLiteral("one")}, QString()));
-    state.config.SUGGEST_PASSWORD = 1;
     windows.newFiles << NewFileInput{QStringLiteral(" Home "), kPassword, kPassword, false};
     prompter.messages.clear();
     MNU_NEW(ctx);
@@ -288,8 +287,7 @@ TEST_F(FileCommands, CreatingAFileFillsTheHeaderAndOpensTheAddDialog)
     EXPECT_EQ(state.stateTag, QStringLiteral("0"));
     EXPECT_TRUE(state.file.table.isEmpty());
     EXPECT_TRUE(windows.calls.contains(QStringLiteral("newFileState")));
-    ASSERT_EQ(windows.addDialogs.size(), 1);
-    EXPECT_EQ(windows.addDialogs[0].size(), state.config.GEN_LENGTH); // suggested password
+    EXPECT_EQ(windows.addDialogs, 1);
     EXPECT_FALSE(windows.mainEnabled);
     EXPECT_TRUE(logText().contains(QStringLiteral("NEW INFORMATION FILE CREATED  Home .tsp")));
 }
@@ -303,7 +301,7 @@ TEST_F(FileCommands, CancellingNewAfterAnsweringNoLeavesNoFileOpen)
     EXPECT_FALSE(state.fileOpen);
     EXPECT_EQ(state.stateTag, QStringLiteral("0"));
     EXPECT_TRUE(windows.mainEnabled);
-    EXPECT_TRUE(windows.addDialogs.isEmpty());
+    EXPECT_EQ(windows.addDialogs, 0);
 }
 
 // ---- Save

@@ -100,5 +100,12 @@ void BevelPanel::paintEvent(QPaintEvent*)
         pen = palette().color(QPalette::Disabled, QPalette::WindowText);
     p.setPen(pen);
     p.setFont(font());
+    const QPixmap pm = pixmap();
+    if (!pm.isNull()) {
+        const QSize size = pm.deviceIndependentSize().toSize();
+        QRect target(QPoint(0, 0), size);
+        target.moveCenter(contentsRect().center());
+        p.drawPixmap(target, pm);
+    }
     p.drawText(r, flags, text());
 }

@@ -1,0 +1,99 @@
+#include "FrmOpenPassword.h"
+
+#include "DialogLook.h"
+#include "DrawnIcons.h"
+#include "KeyDerivation.h"
+#include "MaskedEdit.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+FrmOpenPassword::FrmOpenPassword(CommandContext& c, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    , m_c(c)
+{
+    setObjectName(QStringLiteral("FRM_OPEN_PASSWORD"));
+    setWindowTitle(QStringLiteral("Decrypt Information File"));
+    setWindowIcon(DrawnIcons::windowIcon(true));
+
+    auto* grid = new QGridLayout(this);
+    auto* pic = new QLabel(this);
+    pic->setObjectName(QStringLiteral("PIC_LOCK"));
+    pic->setPixmap(DrawnIcons::lockPicture(false, 48));
+    grid->addWidget(pic, 0, 0, 4, 1, Qt::AlignTop);
+
+    auto* fileHeading = new QLabel(QStringLiteral("File Name"), this);
+    DialogLook::makeHeading(fileHeading, 0);
+    grid->addWidget(fileHeading, 0, 1);
+    auto* fileName = new QLabel(c.state.selectedFilePath.toLower(), this);
+    fileName->setObjectName(QStringLiteral("LBL_FILE_NAME"));
+    fileName->setTextFormat(Qt::PlainText);
+    fileName->setWordWrap(true);
+    fileName->setMinimumWidth(320);
+    fileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(fileName, 1, 1);
+
+    auto* prompt = new QLabel(QStringLiteral("&Enter your file decryption password..."), this);
+    prompt->setObjectName(QStringLiteral("LBL_ENTER_PASSWORD"));
+    grid->addWidget(prompt, 2, 1);
+    m_password = new MaskedLineEdit(this, 100);
+    m_password->setObjectName(QStringLiteral("TXT_PASSWORD"));
+    m_password->setToolTip(QStringLiteral("Type the password of this file"));
+    prompt->setBuddy(m_password);
+    grid->addWidget(m_password, 3, 1);
+
+    auto* unlock = new QPushButton(QStringLiteral("&Decrypt"), this);
+    unlock->setObjectName(QStringLiteral("CMD_UNLOCK"));
+    unlock->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("CMD_CANCEL"));
+    auto* box = new QDialogButtonBox(this);
+    box->addButton(unlock, QDialogButtonBox::AcceptRole);
+    box->addButton(cancel, QDialogButtonBox::RejectRole);
+    grid->addWidget(box, 4, 0, 1, 2);
+    connect(unlock, &QPushButton::clicked, this, &FrmOpenPassword::CMD_UNLOCK_CLICK);
+    connect(cancel, &QPushButton::clicked, this, &FrmOpenPassword::reject);
+
+    DialogLook::applyToolTipSetting(this, c.state.config);
+    adjustSize();
+    setFixedSize(sizeHint());
+    DialogLook::placeAtMainCorner(this, c.main.mainGeometry());
+    m_password->setFocus();
+    openPasswordShown(c);
+}
+
+void FrmOpenPassword::CMD_UNLOCK_CLICK()
+{
+    if (m_done)
+        return;
+    const QString typed = m_password->text();
+    // The window goes out of the way before the file is read.
+    if (checkPassword(typed, m_c.state.storedDigest) == PasswordCheck::Accepted)
+        hide();
+    switch (unlockAttempt(m_c, typed)) {
+    case UnlockResult::Refused:
+        break;
+    case UnlockResult::Wrong:
+        m_password->setFocus();
+        m_password->selectAll();
+        break;
+    case UnlockResult::ClosedAfterFive:
+    case UnlockResult::Accepted:
+        m_password->clear();
+        m_done = true;
+        QDialog::accept();
+        break;
+    }
+}
+
+void FrmOpenPassword::reject()
+{
+    if (!m_done) {
+        m_done = true;
+        m_password->clear();
+        cancelOpenPassword(m_c);
+    }
+    QDialog::reject();
+}
