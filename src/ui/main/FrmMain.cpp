@@ -649,9 +649,12 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event)
                 openNotes();
             return true;
         }
-        if ((watched == m_list || watched == m_list->viewport()) && plain && !(k->modifiers() & Qt::ShiftModifier)
-            && !text.isEmpty() && text.at(0).isPrint()) {
-            typeToFind(text);
+        if ((watched == m_list || watched == m_list->viewport()) && plain && !text.isEmpty()
+            && text.at(0).isPrint()) {
+            // The list's own search stays out of it; with Shift held nothing
+            // moves.
+            if (!(k->modifiers() & Qt::ShiftModifier))
+                typeToFind(text);
             return true;
         }
         break;

@@ -1,0 +1,247 @@
+#include "MainWindowFixture.h"
+
+#include "EntryDisplay.h"
+#include "EntryListModel.h"
+
+#include <QAction>
+#include <QListView>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+const char* const ToolButtons[] = {
+    "CMD_NEW", "CMD_SAVE", "CMD_CLOSE", "CMD_OPEN", "CMD_IMPORT", "CMD_EMAIL", "CMD_PROPERTIES",
+    "CMD_PRINT_ALL", "CMD_PRINT_CURRENT", "CMD_HIDE", "CMD_SEARCH", "CMD_COPY_ALL", "CMD_COPY_CURRENT",
+    "CMD_LARGE_VIEW", "CMD_CONFIGURATION", "CMD_ON_TOP", "CMD_LOG", "CMD_EXPIRATIONS", "CMD_SHORTCUTS",
+    "CMD_WEB_BROWSER", "CMD_HELP", "CMD_ABOUT", "CMD_FILES",
+};
+
+// A window with a plain file of the given entries open, today 2026-03-07.
+class MainWindow : public ::testing::Test
+{
+protected:
+    void openWith(const QVector<EntryRecord>& entries)
+    {
+        InfoFile f;
+        initNewFile(f, dir.path(), QStringLiteral("Bank"), QString(), false, run.clock);
+        for (const EntryRecord& e : entries)
+            f.table.append(e);
+        ASSERT_FALSE(SUB_ENCRYPT(f, false, run.clock));
+        run.state.config.LAST_FILE = f.header.filePath();
+        run.state.config.FIRST_RUN = 0;
+        run.state.config.RECORD_ACTIVITY = 1;
+        w = &run.open();
+        w->loadAndShow();
+        QTRY_COMPARE(run.state.stateTag, QStringLiteral("0"));
+    }
+    void TearDown() override
+    {
+        if (w)
+            w->exitProgram();
+    }
+    QStringList enabledTools() const
+    {
+        QStringList on;
+        for (const char* n : ToolButtons)
+            if (w->findChild<QToolButton*>(QString::fromLatin1(n))->isEnabled())
+                on << QString::fromLatin1(n);
+        return on;
+    }
+    void selectRow(int row) { w->list()->setCurrentIndex(w->listModel()->index(row)); }
+    BevelPanel* panel(const char* name) const { return run.panel(name); }
+
+    QTemporaryDir dir;
+    ProgramRun run{dir.path()};
+    FrmMain* w = nullptr;
+};
+
+TEST_F(MainWindow, MenusCarryTheirCaptionsShortcutsAndStatesAtLoad)
+{
+    openWith({});
+    w->runCommand(QStringLiteral("MNU_CLOSE"));
+    struct Item {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+        bool enabled;
+    };
+    const Item items[] = {
+        {"MNU_NEW", "&New Information File", "Ctrl+N", true},
+        {"MNU_OPEN", "&Open Information File...", "Ctrl+O", true},
+        {"MNU_CLOSE", "&Close Current File", "Ctrl+R", false},
+        {"MNU_SAVE", "&Save", "Ctrl+S", false},
+        {"MNU_FLOPPY", "&Send File to Floppy (A:)...", "Ctrl+J", false},
+        {"MNU_WIPE", "Secure File &Wipe...", "Ctrl+W", true},
+        {"MNU_EXIT", "E&xit", "Ctrl+X", true},
+        {"MNU_ADD_ENTRY", "&Add Entry", "Ctrl+Ins", true},
+        {"MNU_EDIT_ENTRY", "&Edit Entry", "Shift+Ins", true},
+        {"MNU_DELETE_ENTRY", "&Delete Entry", "Shift+Del", true},
+        {"MNU_CLEAR_CLIPBOARD", "C&lear Clipboard", "Del", false},
+        {"MNU_LOCK_WINDOW", "&Lock Window Now", "Ctrl+L", false},
+        {"MNU_ON_TOP", "&Always On Top", "Ctrl+T", true},
+        {"MNU_VIEW_EXPIRATIONS", "View &Expired Entries...", "Ctrl+E", false},
+        {"MNU_P3", "Empty", "Ctrl+F3", false},
+        {"MNU_LOAD_BROWSER", "Load &Web Browser", "Ctrl+B", true},
+        {"MNU_HELP_CONTENTS", "&Help Contents...", "F1", true},
+        {"MNU_ENCRYPTION", "&Encryption Information...", "", true},
+    };
+    for (const Item& i : items) {
+        SCOPED_TRACE(i.name);
+        QAction* a = w->action(QString::fromLatin1(i.name));
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->text(), QString::fromLatin1(i.caption));
+        EXPECT_EQ(a->shortcut().toString(), QString::fromLatin1(i.shortcut));
+        EXPECT_EQ(a->isEnabled(), i.enabled);
+    }
+    EXPECT_TRUE(w->action(QStringLiteral("MNU_DELETE_CONFIRM"))->isChecked());
+    EXPECT_TRUE(w->action(QStringLiteral("MNU_TOOL_TIPS"))->isChecked());
+    EXPECT_EQ(w->findChild<QToolButton*>(QStringLiteral("CMD_ON_TOP"))->toolTip(), QStringLiteral("Toggle Always on Top"));
+}
+
+TEST_F(MainWindow, CommandStatesFollowTheFile)
+{
+    openWith({entryRecord(QStringLiteral("one"))});
+    EXPECT_EQ(enabledTools().size(), int(std::size(ToolButtons)));
+    EXPECT_TRUE(w->findChild<QMenu*>(QStringLiteral("MNU_EDIT"))->isEnabled());
+    EXPECT_TRUE(w->list()->isEnabled());
+
+    w->runCommand(QStringLiteral("MNU_CLOSE"));
+    const QStringList always = {"CMD_NEW", "CMD_OPEN", "CMD_HIDE", "CMD_LARGE_VIEW", "CMD_CONFIGURATION", "CMD_ON_TOP",
+                                "CMD_LOG", "CMD_SHORTCUTS", "CMD_WEB_BROWSER", "CMD_HELP", "CMD_ABOUT", "CMD_FILES"};
+    EXPECT_EQ(enabledTools(), always);
+    EXPECT_FALSE(w->findChild<QMenu*>(QStringLiteral("MNU_EDIT"))->isEnabled());
+    for (const char* n : {"MNU_CLOSE", "MNU_SAVE", "MNU_SAVE_AS", "MNU_PROPERTIES", "MNU_IMPORT", "MNU_CHANGE_PASSWORD"})
+        EXPECT_FALSE(w->action(QString::fromLatin1(n))->isEnabled()) << n;
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("CMD_ADD_ENTRY"))->isEnabled());
+
+    w->setNewFileState();
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("CMD_ADD_ENTRY"))->isEnabled());
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("PAN_LOCK"))->isEnabled());
+    EXPECT_TRUE(w->action(QStringLiteral("MNU_CHANGE_FILE_TITLE"))->isEnabled());
+    EXPECT_FALSE(w->action(QStringLiteral("MNU_SAVE"))->isEnabled());
+}
+
+TEST_F(MainWindow, ViewShowsTheDisplayFormExpiryDaysAndNotes)
+{
+    openWith({entryRecord(QStringLiteral("Today & Co"), QStringLiteral("pw-1"), QStringLiteral("3/7/2026"), QStringLiteral("note")),
+              entryRecord(QStringLiteral("Past"), QString(), QStringLiteral("3/4/2026")),
+              entryRecord(QStringLiteral("Later"), QStringLiteral("pw-3"), QStringLiteral("3/17/2026")),
+              entryRecord(QStringLiteral("Never"), QStringLiteral("pw-4"))});
+    // Sorted: Later, Never, Past, Today & Co.
+    struct Case {
+        int row;
+        const char* title;
+        const char* expiration;
+        const char* days;
+        QColor daysColor;
+        bool password;
+        QColor notes;
+    };
+    const Case cases[] = {
+        {3, "Today && Co", "3/7/2026", "0", ViewColor::Overdue, true, ViewColor::NotesOn},
+        {2, "Past", "3/4/2026", "-3", ViewColor::Overdue, false, ViewColor::NotesOff},
+        {0, "Later", "3/17/2026", "10", ViewColor::Value, true, ViewColor::NotesOff},
+        {1, "Never", "NONE", "", ViewColor::Value, true, ViewColor::NotesOff},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.title);
+        selectRow(k.row);
+        EXPECT_EQ(panel("LBL_TITLE")->text(), QString::fromLatin1(k.title));
+        EXPECT_EQ(panel("LBL_EXPIRATION")->text(), QString::fromLatin1(k.expiration));
+        EXPECT_EQ(panel("LBL_DAYS")->text(), QString::fromLatin1(k.days));
+        EXPECT_EQ(panel("LBL_DAYS")->textColor(), k.daysColor);
+        EXPECT_EQ(panel("LBL_PASSWORD")->text(), k.password ? HiddenPasswordMarker : QString());
+        EXPECT_EQ(w->findChild<BevelPanel*>(QStringLiteral("PAN_NOTES"))->backgroundColor(), k.notes);
+    }
+    // Rows map to the table through their item data.
+    selectRow(0);
+    EXPECT_EQ(run.state.file.table.currentIndex(), 2);
+}
+
+TEST_F(MainWindow, PasswordShowsOnlyWhileHeldAndInYellowWhenItemsAreHidden)
+{
+    openWith({entryRecord(QStringLiteral("one"), QStringLiteral("s3cret&pass")), entryRecord(QStringLiteral("two"), QString())});
+    BevelPanel* pw = panel("LBL_PASSWORD");
+    QTest::mousePress(pw, Qt::LeftButton);
+    EXPECT_EQ(pw->text(), QStringLiteral("s3cret&&pass"));
+    QTest::mouseRelease(pw, Qt::LeftButton);
+    EXPECT_EQ(pw->text(), HiddenPasswordMarker);
+
+    QTest::keyClick(w->list(), Qt::Key_Minus); // hide entry items
+    EXPECT_TRUE(w->hideItemsOn());
+    EXPECT_EQ(pw->backgroundColor(), QColor(Qt::black));
+    EXPECT_EQ(panel("LBL_CREATED")->hasOwnBackground(), false); // dates are never blacked out
+    QTest::mousePress(pw, Qt::LeftButton);
+    EXPECT_EQ(pw->textColor(), ViewColor::Revealed);
+    QTest::mouseRelease(pw, Qt::LeftButton);
+    EXPECT_EQ(pw->textColor(), QColor(Qt::black));
+    EXPECT_EQ(pw->text(), HiddenPasswordMarker);
+    QTest::keyClick(w->list(), Qt::Key_QuoteLeft);
+    EXPECT_FALSE(w->hideItemsOn());
+    EXPECT_EQ(panel("LBL_URL")->textColor(), ViewColor::Link);
+    const QByteArray log = readAll(run.log.path());
+    EXPECT_TRUE(log.contains("ENTRY ITEMS HIDDEN") && log.contains("ENTRY ITEMS VISIBLE"));
+
+    selectRow(1); // no password: nothing to reveal
+    QTest::mousePress(pw, Qt::LeftButton);
+    EXPECT_TRUE(pw->text().isEmpty());
+    QTest::mouseRelease(pw, Qt::LeftButton);
+}
+
+TEST_F(MainWindow, TypeToFindSelectsTheFirstMatchingRowUnlessShiftIsHeld)
+{
+    openWith({entryRecord(QStringLiteral("alpha")), entryRecord(QStringLiteral("Bravo")), entryRecord(QStringLiteral("beta"))});
+    QTest::keyClick(w->list(), Qt::Key_B);
+    EXPECT_EQ(panel("LBL_TITLE")->text(), QStringLiteral("beta"));
+    selectRow(0);
+    QTest::keyClick(w->list(), Qt::Key_B, Qt::ShiftModifier);
+    EXPECT_EQ(panel("LBL_TITLE")->text(), QStringLiteral("alpha"));
+}
+
+TEST_F(MainWindow, KeysEscapeMinimisesAndLargeViewKeepsTheWindowSize)
+{
+    openWith({entryRecord(QStringLiteral("one"))});
+    const QSize size = w->size();
+    w->runCommand(QStringLiteral("MNU_LARGE_VIEW"));
+    EXPECT_TRUE(w->largeView());
+    EXPECT_TRUE(w->action(QStringLiteral("MNU_LARGE_VIEW"))->isChecked());
+    EXPECT_EQ(w->size(), size);
+    EXPECT_LT(w->list()->height(), 4 * w->list()->fontMetrics().height());
+    w->runCommand(QStringLiteral("MNU_LARGE_VIEW"));
+    EXPECT_FALSE(w->largeView());
+
+    QTest::keyClick(w->list(), Qt::Key_Escape);
+    EXPECT_TRUE(w->isMinimized());
+}
+
+TEST_F(MainWindow, AlwaysOnTopAndToolTipsSwitches)
+{
+    openWith({});
+    w->runCommand(QStringLiteral("CMD_ON_TOP"));
+    EXPECT_TRUE(w->topmost());
+    EXPECT_EQ(run.state.config.ON_TOP, 1);
+    EXPECT_EQ(run.prompter.messages.last().text(), QStringLiteral("Window always on top enabled"));
+    w->runCommand(QStringLiteral("MNU_ON_TOP"));
+    EXPECT_FALSE(w->topmost());
+    EXPECT_FALSE(w->action(QStringLiteral("MNU_ON_TOP"))->isChecked());
+
+    w->runCommand(QStringLiteral("MNU_TOOL_TIPS"));
+    EXPECT_EQ(run.state.config.TOOL_TIPS, 0);
+    EXPECT_TRUE(w->findChild<QToolButton*>(QStringLiteral("CMD_NEW"))->toolTip().isEmpty());
+    w->runCommand(QStringLiteral("MNU_TOOL_TIPS")); // back on: the program ends
+    EXPECT_EQ(run.state.config.TOOL_TIPS, 1);
+    EXPECT_TRUE(w->unloaded());
+    w = nullptr;
+}
+
+TEST_F(MainWindow, DoubleClickOnAnEmptyListOpensNothing)
+{
+    openWith({});
+    w->setNewFileState();
+    QTest::mouseDClick(w->list()->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(shownWindow(QStringLiteral("FRM_ADD")));
+    EXPECT_TRUE(w->isEnabled());
+}
+
+} // namespace
