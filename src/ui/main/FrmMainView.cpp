@@ -89,6 +89,7 @@ void FrmMain::buildView()
     m_list->setObjectName(QStringLiteral("LST_MAIN"));
     m_list->setAccessibleName(QStringLiteral("Information List"));
     m_list->setUniformItemSizes(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setContextMenuPolicy(Qt::PreventContextMenu);

@@ -1,0 +1,119 @@
+#include "../../commands/CommandFixture.h"
+
+#include "FrmEncryption.h"
+#include "FrmNewFile.h"
+#include "FrmOpenPassword.h"
+#include "FrmSplash.h"
+#include "KeyDerivation.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class Dialogs : public CommandTest
+{
+};
+
+TEST_F(Dialogs, NewFileEnablesCreateAsTheBoxesChangeAndTheNoPasswordBoxClearsThem)
+{
+    FrmNewFile d(ctx);
+    auto* title = d.findChild<QLineEdit*>(QStringLiteral("TXT_FILE_TITLE"));
+    auto* password = d.findChild<QLineEdit*>(QStringLiteral("TXT_PASSWORD"));
+    auto* confirm = d.findChild<QLineEdit*>(QStringLiteral("TXT_CONFIRM"));
+    auto* create = d.findChild<QPushButton*>(QStringLiteral("CMD_CREATE"));
+    auto* noPassword = d.findChild<QCheckBox*>(QStringLiteral("CHK_NO_PASSWORD"));
+    auto* signature = d.findChild<QLabel*>(QStringLiteral("LBL_SIGNATURE"));
+    ASSERT_TRUE(title && password && confirm && create && noPassword && signature);
+    EXPECT_EQ(title->maxLength(), 64);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(create->isEnabled());
+    EXPECT_EQ(signature->text(), QStringLiteral("????????-????????-????????-????????-????????"));
+
+    password->setText(QStringLiteral("1234567"));
+    EXPECT_FALSE(create->isEnabled());
+    password->setText(QStringLiteral("12345678"));
+    EXPECT_TRUE(create->isEnabled());
+    EXPECT_NE(signature->text(), QStringLiteral("????????-????????-????????-????????-????????"));
+    confirm->setText(QStringLiteral("1")); // no title yet
+    EXPECT_FALSE(create->isEnabled());
+
+    noPassword->setChecked(true);
+    EXPECT_TRUE(password->text().isEmpty() && confirm->text().isEmpty());
+    EXPECT_FALSE(password->isEnabled());
+    EXPECT_TRUE(create->isEnabled());
+    noPassword->setChecked(false);
+    EXPECT_TRUE(password->isEnabled());
+    EXPECT_FALSE(create->isEnabled());
+
+    // A failed check keeps the dialog open with the focus on the field.
+    d.show();
+    title->setText(QStringLiteral("Home"));
+    password->setText(QStringLiteral("12345678"));
+    confirm->setText(QStringLiteral("87654321"));
+    create->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Tessarin - Password Error"));
+    EXPECT_EQ(d.focusWidget(), confirm);
+
+    d.reject();
+    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_TRUE(windows.mainEnabled);
+}
+
+TEST_F(Dialogs, OpenPasswordShowsTheFileInLowerCaseAndRefusesShortPasswords)
+{
+    state.selectedFilePath = path(QStringLiteral("Vault.TSP"));
+    state.storedDigest = passwordDigest(deriveKey(QStringLiteral("password-1")));
+    state.failedAttempts = 3;
+    FrmOpenPassword d(ctx);
+    EXPECT_EQ(state.failedAttempts, 0);
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LBL_FILE_NAME"))->text(), state.selectedFilePath.toLower());
+    EXPECT_EQ(d.pos(), windows.mainGeometry().topLeft());
+    d.show();
+    d.passwordEdit()->setText(QStringLiteral("short"));
+    d.findChild<QPushButton*>(QStringLiteral("CMD_UNLOCK"))->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(state.failedAttempts, 0);
+    d.passwordEdit()->setText(QStringLiteral("wrong-password"));
+    d.findChild<QPushButton*>(QStringLiteral("CMD_UNLOCK"))->click();
+    EXPECT_EQ(state.failedAttempts, 1);
+    EXPECT_EQ(d.passwordEdit()->selectedText(), QStringLiteral("wrong-password"));
+
+    state.stateTag = QStringLiteral("Start");
+    state.config.START_MINIMIZED = 1;
+    d.reject();
+    EXPECT_TRUE(windows.minimized);
+    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_TRUE(d.passwordEdit()->text().isEmpty()); // the typed text does not linger
+}
+
+TEST(Splash, HiddenSplashAsksForTheMainWindowOnTheFirstTick)
+{
+    FrmSplash splash;
+    EXPECT_TRUE(splash.findChild<QLabel*>(QStringLiteral("lblVersion"))->text().startsWith(QStringLiteral("Version ")));
+    QSignalSpy load(&splash, &FrmSplash::loadMain);
+    splash.start(false);
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_EQ(splash.counter(), 3);
+    EXPECT_EQ(splash.timer()->interval(), 1);
+    EXPECT_TRUE(load.wait(1000));
+    EXPECT_EQ(load.count(), 1);
+}
+
+TEST_F(Dialogs, EncryptionWindowLogsItsLoadAndUnload)
+{
+    {
+        FrmEncryption d(state.config, &log);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Encryption"));
+    }
+    const QString text = logText();
+    EXPECT_LT(text.indexOf(QStringLiteral("ENCRYPTION INFORMATION WINDOW LOADED")),
+              text.indexOf(QStringLiteral("ENCRYPTION INFORMATION WINDOW UNLOADED")));
+}
+
+} // namespace
