@@ -90,6 +90,8 @@ void FrmMain::buildView()
     m_list->setAccessibleName(QStringLiteral("Information List"));
     m_list->setUniformItemSizes(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Rows carry the stored, padded title; the padding must not end in "...".
+    m_list->setTextElideMode(Qt::ElideNone);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setContextMenuPolicy(Qt::PreventContextMenu);
