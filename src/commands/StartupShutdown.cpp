@@ -107,7 +107,7 @@ void welcomeNext(CommandContext& c)
     runNewFileDialog(c);
 }
 
-void shutdownMain(CommandContext& c)
+bool shutdownMain(CommandContext& c)
 {
     ProgramState& s = c.state;
     CONFIG_RECORD& cfg = s.config;
@@ -123,8 +123,16 @@ void shutdownMain(CommandContext& c)
                 == MsgAnswer::Yes;
         if (save) {
             if (!s.file.table.isEmpty()) {
-                if (SUB_SAVE_FILE(c))
-                    logEvent(c, LogEvent::FileClosed);
+                if (!SUB_SAVE_FILE(c)) {
+                    // Going on would throw the changes away; the save's own
+                    // error box has said why it failed.
+                    tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Not Saved"),
+                         {QStringLiteral("The current file could not be saved, so Tessarin stays open."),
+                          QStringLiteral("Save it under another name with Save As, or close it"),
+                          QStringLiteral("without saving, and then exit again.")});
+                    return false;
+                }
+                logEvent(c, LogEvent::FileClosed);
             } else if (automatic) {
                 tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Not Saved"),
                      {QStringLiteral("This file will not be auto saved because"),
@@ -151,4 +159,5 @@ void shutdownMain(CommandContext& c)
     SUB_WRITE_CONFIG(s.programDir, cfg);
     // The tray icon goes here once the tray exists.
     logEvent(c, LogEvent::ProgramUnloaded);
+    return true;
 }

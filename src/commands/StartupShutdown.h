@@ -27,5 +27,6 @@ bool mainActivated(CommandContext& c);
 void welcomeNext(CommandContext& c);
 
 // The unload of the main window, from the unsaved-changes handling to the
-// last log line.
-void shutdownMain(CommandContext& c);
+// last log line. Returns false when the changes were to be saved and the
+// save failed: the program then stays open, so nothing is lost.
+bool shutdownMain(CommandContext& c);

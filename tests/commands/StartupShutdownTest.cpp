@@ -3,6 +3,7 @@
 #include "StartupShutdown.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -164,6 +165,24 @@ TEST_F(Shutdown, QuestionAnsweredYesSavesAndNoDiscards)
         EXPECT_EQ(prompter.messages[0].buttons, MsgButtons::YesNo);
         EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Tessarin - Save Changes?"));
         EXPECT_EQ(entriesOnDisk(), a == MsgAnswer::Yes ? 2 : 1);
+        SUB_CLOSE_FILE(ctx);
+    }
+}
+
+TEST_F(Shutdown, AFailedSaveOnExitKeepsTheProgramOpen)
+{
+    for (int autoSave : {1, 0}) {
+        state.config.AUTO_SAVE_ON_EXIT = autoSave;
+        openChanged(1);
+        const QString file = state.file.header.filePath();
+        // The file's directory turned into something that cannot take a file.
+        state.file.header.setText(HeaderField::FileDirectory, file + QStringLiteral("/"));
+        prompter.answers << MsgAnswer::Yes;
+        EXPECT_FALSE(shutdownMain(ctx)) << autoSave;
+        EXPECT_EQ(state.stateTag, QStringLiteral("1"));
+        EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Tessarin - File Not Saved"));
+        EXPECT_FALSE(logText().contains(QStringLiteral("PROGRAM UNLOADED")));
+        state.file.header.setText(HeaderField::FileDirectory, QFileInfo(file).absolutePath() + QLatin1Char('/'));
         SUB_CLOSE_FILE(ctx);
     }
 }

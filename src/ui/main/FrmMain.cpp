@@ -608,9 +608,12 @@ void FrmMain::exitProgram()
 void FrmMain::closeEvent(QCloseEvent* event)
 {
     if (!m_unloaded) {
-        m_unloaded = true;
         hideLongText();
-        shutdownMain(m_ctx);
+        if (!shutdownMain(m_ctx)) {
+            event->ignore();
+            return;
+        }
+        m_unloaded = true;
         if (m_notes)
             m_notes->close();
         Q_EMIT programUnloaded();

@@ -4,6 +4,7 @@
 #include "FrmNewFile.h"
 #include "FrmOpenPassword.h"
 #include "FrmSplash.h"
+#include "Digest.h"
 #include "KeyDerivation.h"
 
 #include <QCheckBox>
@@ -32,13 +33,13 @@ TEST_F(Dialogs, NewFileEnablesCreateAsTheBoxesChangeAndTheNoPasswordBoxClearsThe
     EXPECT_EQ(title->maxLength(), 64);
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(create->isEnabled());
-    EXPECT_EQ(signature->text(), QStringLiteral("????????-????????-????????-????????-????????"));
+    EXPECT_EQ(signature->text(), Digest::placeholder());
 
     password->setText(QStringLiteral("1234567"));
     EXPECT_FALSE(create->isEnabled());
     password->setText(QStringLiteral("12345678"));
     EXPECT_TRUE(create->isEnabled());
-    EXPECT_NE(signature->text(), QStringLiteral("????????-????????-????????-????????-????????"));
+    EXPECT_NE(signature->text(), Digest::placeholder());
     confirm->setText(QStringLiteral("1")); // no title yet
     EXPECT_FALSE(create->isEnabled());
 
