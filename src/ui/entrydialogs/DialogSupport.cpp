@@ -1,5 +1,8 @@
 #include "DialogSupport.h"
 
+#include <QFrame>
+#include <QVBoxLayout>
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,6 +38,17 @@ void attachToOwner(QWidget* dialog, QWidget* owner)
     dialog->winId(); // creates the native window so it can name its owner
     if (dialog->windowHandle() && top->windowHandle())
         dialog->windowHandle()->setTransientParent(top->windowHandle());
+}
+
+QFrame* raisedFrame(QWidget* window)
+{
+    auto* frame = new QFrame(window);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setLineWidth(2);
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    return frame;
 }
 
 } // namespace DialogSupport

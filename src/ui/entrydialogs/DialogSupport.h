@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPoint>
 
+class QFrame;
 class QWidget;
 
 // Small things every entry dialog does the same way.
@@ -19,6 +20,10 @@ void centerOnScreen(QWidget* window);
 // main window while the dialog runs must not disable the dialog itself. The
 // window system still keeps it above its owner.
 void attachToOwner(QWidget* dialog, QWidget* owner);
+
+// The raised frame that fills a borderless window and stands in for its
+// missing title bar; the window's controls go inside it.
+QFrame* raisedFrame(QWidget* window);
 
 } // namespace DialogSupport
 

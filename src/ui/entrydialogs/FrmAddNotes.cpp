@@ -21,13 +21,7 @@ FrmAddNotes::FrmAddNotes(ProgramState& state, const QString& entryTitle, QWidget
     setObjectName(QStringLiteral("FRM_ADD_NOTES"));
     setWindowTitle(QStringLiteral("Entry Notes"));
 
-    // A raised frame stands in for the missing title bar.
-    auto* frame = new QFrame(this);
-    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    frame->setLineWidth(2);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
+    auto* frame = DialogSupport::raisedFrame(this);
 
     auto* layout = new QVBoxLayout(frame);
     auto* head = new QHBoxLayout;

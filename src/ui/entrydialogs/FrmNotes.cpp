@@ -31,12 +31,7 @@ FrmNotes::FrmNotes(ProgramState& state, Prompter& prompter, MainWindowApi& main,
     setWindowTitle(QStringLiteral("Entry Notes"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* frame = new QFrame(this);
-    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    frame->setLineWidth(2);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
+    auto* frame = DialogSupport::raisedFrame(this);
 
     auto* layout = new QGridLayout(frame);
     auto* head = new QHBoxLayout;
