@@ -1,12 +1,11 @@
 #include "DialogSupport.h"
 
 #include <QFrame>
-#include <QVBoxLayout>
-
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 
