@@ -28,7 +28,7 @@ FrmEncryption::FrmEncryption(const CONFIG_RECORD& config, const ActivityLog* log
 
     auto* heading = new QLabel(QStringLiteral("Tessarin Encryption Controls..."), this);
     heading->setObjectName(QStringLiteral("LBL_HEADING"));
-    DialogLook::makeHeading(heading, 2);
+    WindowSupport::makeHeading(heading, 2);
     texts->addWidget(heading);
     const QStringList lines = {
         QStringLiteral("tdciph32.ocx, Active X(tm), 32 bit, Triple DES Encryption control currently running "
@@ -58,7 +58,7 @@ FrmEncryption::FrmEncryption(const CONFIG_RECORD& config, const ActivityLog* log
 
     setFixedWidth(460);
     DialogLook::applyToolTipSetting(this, config);
-    DialogLook::centreOnScreen(this);
+    WindowSupport::centreOnScreen(this);
     if (m_log)
         m_log->append(LogEvent::EncryptionWindowLoaded);
 }

@@ -29,7 +29,7 @@ FrmNewFile::FrmNewFile(CommandContext& c, QWidget* parent)
 
     auto caption = [this](const QString& text) {
         auto* l = new QLabel(text, this);
-        DialogLook::makeHeading(l, 0);
+        WindowSupport::makeHeading(l, 0);
         return l;
     };
 
@@ -90,7 +90,7 @@ FrmNewFile::FrmNewFile(CommandContext& c, QWidget* parent)
 
     setMinimumWidth(440);
     DialogLook::applyToolTipSetting(this, c.state.config);
-    DialogLook::centreOnScreen(this);
+    WindowSupport::centreOnScreen(this);
     m_title->setFocus();
 }
 

@@ -25,7 +25,7 @@ FrmOpenPassword::FrmOpenPassword(CommandContext& c, QWidget* parent)
     grid->addWidget(pic, 0, 0, 4, 1, Qt::AlignTop);
 
     auto* fileHeading = new QLabel(QStringLiteral("File Name"), this);
-    DialogLook::makeHeading(fileHeading, 0);
+    WindowSupport::makeHeading(fileHeading, 0);
     grid->addWidget(fileHeading, 0, 1);
     auto* fileName = new QLabel(c.state.selectedFilePath.toLower(), this);
     fileName->setObjectName(QStringLiteral("LBL_FILE_NAME"));

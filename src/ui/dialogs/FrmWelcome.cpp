@@ -14,7 +14,7 @@ QLabel* heading(const QString& text, const QString& name, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
-    DialogLook::makeHeading(l, 2);
+    WindowSupport::makeHeading(l, 2);
     return l;
 }
 
@@ -78,6 +78,6 @@ FrmWelcome::FrmWelcome(const CONFIG_RECORD& config, QWidget* parent)
 
     setFixedWidth(520);
     DialogLook::applyToolTipSetting(this, config);
-    DialogLook::centreOnScreen(this);
+    WindowSupport::centreOnScreen(this);
     setFixedSize(sizeHint());
 }

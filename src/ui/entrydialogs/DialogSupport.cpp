@@ -1,56 +1,8 @@
 #include "DialogSupport.h"
 
-#include <QFrame>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QVBoxLayout>
 #include <QWidget>
-#include <QWindow>
-
-namespace DialogSupport {
-
-void clearToolTips(QWidget* window)
-{
-    window->setToolTip(QString());
-    const auto children = window->findChildren<QWidget*>();
-    for (QWidget* w : children)
-        w->setToolTip(QString());
-}
-
-void centerOnScreen(QWidget* window)
-{
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize size = window->frameGeometry().size().expandedTo(window->sizeHint());
-    window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-}
-
-void attachToOwner(QWidget* dialog, QWidget* owner)
-{
-    if (!owner)
-        return;
-    QWidget* top = owner->window();
-    dialog->winId(); // creates the native window so it can name its owner
-    if (dialog->windowHandle() && top->windowHandle())
-        dialog->windowHandle()->setTransientParent(top->windowHandle());
-}
-
-QFrame* raisedFrame(QWidget* window)
-{
-    auto* frame = new QFrame(window);
-    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    frame->setLineWidth(2);
-    auto* outer = new QVBoxLayout(window);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
-    return frame;
-}
-
-} // namespace DialogSupport
 
 MoveHandle::MoveHandle(QWidget* parent) : QLabel(parent)
 {

@@ -33,12 +33,12 @@ FrmAdd* openEntryDialog(EntryDialogMode mode, ProgramState& state, Prompter& pro
         state.notesBuffer.clear();
     }
     main.setMainEnabled(false);
-    DialogSupport::attachToOwner(dialog, owner);
+    WindowSupport::attachToOwner(dialog, owner);
     dialog->adjustSize();
     if (owner && owner->screen())
         dialog->move(owner->screen()->availableGeometry().center() - dialog->rect().center());
     else
-        DialogSupport::centerOnScreen(dialog);
+        WindowSupport::centreOnScreen(dialog);
     dialog->show();
     return dialog;
 }
@@ -92,14 +92,14 @@ bool openGeneratorOptions(ProgramState& state, Prompter& prompter, MainWindowApi
         if (main->alwaysOnTop())
             main->dropTopmost();
         dialog = new FrmPasswords(state, prompter);
-        DialogSupport::attachToOwner(dialog, owner);
+        WindowSupport::attachToOwner(dialog, owner);
         dialog->adjustSize();
         dialog->move(main->mainGeometry().topLeft());
         main->setMainEnabled(false);
     } else {
         dialog = new FrmPasswords(state, prompter, owner);
         dialog->adjustSize();
-        DialogSupport::centerOnScreen(dialog);
+        WindowSupport::centreOnScreen(dialog);
     }
     dialog->setWindowModality(Qt::ApplicationModal);
     const bool accepted = dialog->exec() == QDialog::Accepted;

@@ -83,7 +83,7 @@ FrmAdd::FrmAdd(EntryDialogMode mode, ProgramState& state, Prompter& prompter, Ma
     if (m_state.config.HIDE_PASSWORD == 1)
         setMasked(true);
     if (m_state.config.TOOL_TIPS == 0)
-        DialogSupport::clearToolTips(this);
+        WindowSupport::clearToolTips(this);
 
     if (m_mode == EntryDialogMode::Edit) {
         setWindowTitle(QStringLiteral("Edit a Current Information Entry"));
@@ -471,7 +471,7 @@ void FrmAdd::editNotes()
 {
     FrmAddNotes notes(m_state, m_title->text(), this);
     if (m_state.config.TOOL_TIPS == 0)
-        DialogSupport::clearToolTips(&notes);
+        WindowSupport::clearToolTips(&notes);
     notes.placeBeside(this);
     notes.exec();
 }

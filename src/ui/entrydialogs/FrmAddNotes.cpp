@@ -21,7 +21,7 @@ FrmAddNotes::FrmAddNotes(ProgramState& state, const QString& entryTitle, QWidget
     setObjectName(QStringLiteral("FRM_ADD_NOTES"));
     setWindowTitle(QStringLiteral("Entry Notes"));
 
-    auto* frame = DialogSupport::raisedFrame(this);
+    auto* frame = WindowSupport::raisedFrame(this);
 
     auto* layout = new QVBoxLayout(frame);
     auto* head = new QHBoxLayout;

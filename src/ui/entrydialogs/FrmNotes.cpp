@@ -31,7 +31,7 @@ FrmNotes::FrmNotes(ProgramState& state, Prompter& prompter, MainWindowApi& main,
     setWindowTitle(QStringLiteral("Entry Notes"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* frame = DialogSupport::raisedFrame(this);
+    auto* frame = WindowSupport::raisedFrame(this);
 
     auto* layout = new QGridLayout(frame);
     auto* head = new QHBoxLayout;
@@ -111,7 +111,7 @@ FrmNotes::FrmNotes(ProgramState& state, Prompter& prompter, MainWindowApi& main,
     // Loading.
     followCurrentEntry();
     if (state.config.TOOL_TIPS == 0)
-        DialogSupport::clearToolTips(this);
+        WindowSupport::clearToolTips(this);
     if (const Error error = NotesWindow::loaded(state))
         showStandardError(prompter, error, QStringLiteral("FRM_NOTES: FORM_LOAD"));
     adjustSize();

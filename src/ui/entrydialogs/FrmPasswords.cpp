@@ -166,7 +166,7 @@ FrmPasswords::FrmPasswords(ProgramState& state, Prompter& prompter, QWidget* par
     m_lengthLabel->setText(QString::number(m_length->value()));
     m_exclude->setText(FixedText::trimmed(o.exclude));
     if (state.config.TOOL_TIPS == 0)
-        DialogSupport::clearToolTips(this);
+        WindowSupport::clearToolTips(this);
     m_loading = false;
 
     for (QRadioButton* b : {m_letters, m_numbers, m_lettersNumbers, m_upper, m_lower, m_upperLower})

@@ -546,7 +546,7 @@ void FrmMain::MNU_TOOL_TIPS_CLICK()
 
 void FrmMain::clearToolTips()
 {
-    DialogLook::clearToolTips(this);
+    WindowSupport::clearToolTips(this);
 }
 
 void FrmMain::MNU_SPLASH_CLICK()
@@ -564,7 +564,7 @@ void FrmMain::MNU_ENCRYPTION_CLICK()
 {
     beginDialog();
     FrmEncryption dialog(m_state.config, m_state.log);
-    DialogLook::attachToOwner(&dialog, this);
+    WindowSupport::attachToOwner(&dialog, this);
     dialog.exec();
     endDialog();
 }
@@ -815,14 +815,14 @@ void FrmMain::armClipboardIndicator()
 void FrmMain::showOpenPassword()
 {
     FrmOpenPassword dialog(m_ctx);
-    DialogLook::attachToOwner(&dialog, this);
+    WindowSupport::attachToOwner(&dialog, this);
     dialog.exec();
 }
 
 bool FrmMain::showNewFile()
 {
     FrmNewFile dialog(m_ctx);
-    DialogLook::attachToOwner(&dialog, this);
+    WindowSupport::attachToOwner(&dialog, this);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -834,7 +834,7 @@ void FrmMain::showAddEntry()
 void FrmMain::showWelcome()
 {
     FrmWelcome welcome(m_state.config);
-    DialogLook::attachToOwner(&welcome, this);
+    WindowSupport::attachToOwner(&welcome, this);
     welcome.exec();
     welcomeNext(m_ctx);
 }

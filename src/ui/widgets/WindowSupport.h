@@ -1,0 +1,27 @@
+#pragma once
+
+class QFrame;
+class QWidget;
+
+// What every secondary window of the program does the same way.
+namespace WindowSupport {
+
+// Sizes a window to its contents and centres it on the screen it will show on.
+void centreOnScreen(QWidget* window);
+
+// Clears the tool tips of a window and all its controls (tool tips off).
+void clearToolTips(QWidget* window);
+
+// A dialog owned by the main window without being its child widget, so
+// that disabling the main window while the dialog runs leaves the dialog
+// usable; the window system still keeps it above its owner.
+void attachToOwner(QWidget* dialog, QWidget* owner);
+
+// The raised frame that fills a borderless window and stands in for its
+// missing title bar; the window's controls go inside it.
+QFrame* raisedFrame(QWidget* window);
+
+// A bold heading label's font, a little larger than the rest.
+void makeHeading(QWidget* label, int pointDelta = 1);
+
+} // namespace WindowSupport
