@@ -1,6 +1,7 @@
 #include "DateText.h"
 
 #include "FixedText.h"
+#include "Records.h"
 
 #include <QLocale>
 
@@ -8,10 +9,7 @@ namespace DateText {
 
 QString shortDateFormat()
 {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
+    return widenedShortDateFormat();
 }
 
 QString shortDate(const QDate& day)

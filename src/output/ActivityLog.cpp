@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "ConfigRecord.h"
 #include "Cp1252.h"
+#include "Records.h"
 #include "TextLines.h"
 
 #include <QDir>
@@ -54,9 +55,7 @@ QString logFilePath(const QString& programDir)
 QString generalDateText(const QDateTime& when)
 {
     const QLocale locale;
-    QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
-    if (!dateFormat.contains(QLatin1String("yyyy")))
-        dateFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    const QString dateFormat = widenedShortDateFormat();
     const QString timeFormat = withoutTimeZone(locale.timeFormat(QLocale::LongFormat));
     QString text = locale.toString(when, dateFormat + QLatin1Char(' ') + timeFormat);
     // Newer locale data puts a narrow no-break space before AM/PM; the log is

@@ -138,6 +138,14 @@ QByteArray HeaderRecord::newReservedFiller()
     return out;
 }
 
+QString widenedShortDateFormat()
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
 QString headerDateText(const QDateTime& when)
 {
     return QLocale().toString(when, QStringLiteral("MMMM d, yyyy - h:mm AP"));

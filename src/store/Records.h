@@ -117,6 +117,11 @@ public:
     static QByteArray newReservedFiller();
 };
 
+// The current locale's short date format with a two-digit year widened to
+// four ("M/d/yy" becomes "M/d/yyyy"), so stored and logged dates never depend
+// on the century they are read in.
+QString widenedShortDateFormat();
+
 // "MMMM d, yyyy - h:mm AP" in the current locale, e.g. "March 7, 2001 - 4:05 PM".
 QString headerDateText(const QDateTime& when);
 
