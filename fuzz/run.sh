@@ -17,8 +17,12 @@ if [ -z "$(ls -A "$corpus")" ]; then
   printf '{"entries":[{"Entry Title":"Bank","Password":"x"},{"Entry Title":"Mail"}]}' > "$seeds/desc.json"
   echo "fuzzing password" | build-fuzz/bin/tessarin-cli create "$seeds/Seed.TSP" --from "$seeds/desc.json" --password-stdin
   build-fuzz/bin/tessarin-cli create "$seeds/Plain.TSP" --from "$seeds/desc.json" --no-password </dev/null
+  # Files large enough for the two-thread deciphering and checksum paths.
+  { printf '{"entries":['; for i in $(seq 1 300); do printf '%s{"Entry Title":"Entry %d","Password":"pw%d"}' "$([ "$i" -gt 1 ] && echo ,)" "$i" "$i"; done; printf ']}'; } > "$seeds/big.json"
+  echo "fuzzing password" | build-fuzz/bin/tessarin-cli create "$seeds/BigSeed.TSP" --from "$seeds/big.json" --password-stdin
+  build-fuzz/bin/tessarin-cli create "$seeds/BigPlain.TSP" --from "$seeds/big.json" --no-password </dev/null
   cp "$seeds"/*.TSP "$corpus/"
   rm -rf "$seeds"
 fi
-ASAN_OPTIONS=detect_leaks=1 build-fuzz/bin/fuzz_reader "$corpus" -max_total_time="$seconds" -max_len=40000 \
+ASAN_OPTIONS=detect_leaks=1 build-fuzz/bin/fuzz_reader "$corpus" -max_total_time="$seconds" -max_len=800000 -len_control=0 \
   -print_final_stats=1 -artifact_prefix=build-fuzz/
