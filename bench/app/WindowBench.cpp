@@ -43,6 +43,17 @@ public:
     QString chooseFolder(const QString&, const QString&) override { return {}; }
 };
 
+// A program state around the bench directory: not a first run, no last file.
+void prepare(ProgramState& state, const QString& dir, const Clock& clock, RandomSource& random)
+{
+    state.programDir = dir;
+    state.clock = &clock;
+    state.random = &random;
+    SUB_READ_CONFIG(dir, state.config);
+    state.config.FIRST_RUN = 0;
+    state.config.LAST_OPENED = 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,15 +85,10 @@ int main(int argc, char** argv)
 
     // --- Start-up with the splash off and no last file.
     double startup = 0;
+    SeededRandom random(QByteArray("bench"));
     {
         ProgramState state;
-        state.programDir = dir.path();
-        state.clock = &clock;
-        SeededRandom random(QByteArray("bench"));
-        state.random = &random;
-        SUB_READ_CONFIG(dir.path(), state.config);
-        state.config.FIRST_RUN = 0;
-        state.config.LAST_OPENED = 0;
+        prepare(state, dir.path(), clock, random);
         QuietPrompter prompter;
         std::unique_ptr<FrmMain> w;
         startup = seconds([&] {
@@ -96,13 +102,7 @@ int main(int argc, char** argv)
 
     // --- Open through the window against the store's read alone.
     ProgramState state;
-    state.programDir = dir.path();
-    state.clock = &clock;
-    SeededRandom random(QByteArray("bench"));
-    state.random = &random;
-    SUB_READ_CONFIG(dir.path(), state.config);
-    state.config.FIRST_RUN = 0;
-    state.config.LAST_OPENED = 0;
+    prepare(state, dir.path(), clock, random);
     QuietPrompter prompter;
     FrmMain w(state, &prompter);
     w.loadAndShow();
