@@ -446,7 +446,10 @@ NewFileResult CMD_CREATE(CommandContext& c, const NewFileInput& in, const std::f
         SUB_CLOSE_FILE(c);
     s.stateTag = TagSaved;
 
-    initNewFile(s.file, s.programDir, title, in.password, !in.noPassword, clock);
+    // The filler comes from the generator the creation seed was stirred into.
+    const int fillerWidth = HeaderField::layout(HeaderField::Reserved).width;
+    initNewFile(s.file, s.programDir, title, in.password, !in.noPassword, clock,
+                s.random ? reservedFillerDigits(*s.random, fillerWidth) : QByteArray());
     s.fileOpen = true;
     c.host.setNewFileState();
     c.main.setFileTitle(title);

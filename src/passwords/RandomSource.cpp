@@ -175,3 +175,11 @@ void CryptoRandom::stir(const QByteArray& value)
     OPENSSL_cleanse(m_block, sizeof m_block);
     m_used = BlockSize;
 }
+
+QByteArray reservedFillerDigits(RandomSource& random, int count)
+{
+    QByteArray digits(count, '0');
+    for (int i = 0; i < count; ++i)
+        digits[i] = char('0' + random.index(9));
+    return digits;
+}

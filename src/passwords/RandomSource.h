@@ -19,6 +19,9 @@ public:
     int index(int n) { return int(next() * n); }
 };
 
+// `count` digits "0" to "8", one draw each: a new file's Reserved filler.
+QByteArray reservedFillerDigits(RandomSource& random, int count);
+
 // A repeatable generator: after restart(v) the sequence depends on v only.
 // The seed mixing uses it for its internal restarts; nothing secret is ever
 // drawn from it. Any text is a valid seed: it is hashed whole, so long digit

@@ -432,7 +432,7 @@ Error SUB_ENCRYPT(InfoFile& file, bool encipher, const Clock& clock, StoreObserv
 }
 
 void initNewFile(InfoFile& file, const QString& directory, const QString& title, const QString& password,
-                 bool withPassword, const Clock& clock)
+                 bool withPassword, const Clock& clock, const QByteArray& reserved)
 {
     HeaderRecord& h = file.header;
     QString dir = directory;
@@ -446,7 +446,7 @@ void initNewFile(InfoFile& file, const QString& directory, const QString& title,
     const QString now = headerDateText(clock.now());
     h.setText(HeaderField::CreationDate, now);
     h.setText(HeaderField::ModificationDate, now);
-    h.setRaw(HeaderField::Reserved, HeaderRecord::newReservedFiller());
+    h.setRaw(HeaderField::Reserved, reserved.isEmpty() ? HeaderRecord::newReservedFiller() : reserved);
     file.table.wipe();
 }
 

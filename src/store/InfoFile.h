@@ -21,10 +21,12 @@ struct InfoFile
 
 // Fills a new, empty file in memory: the trimmed title, the directory (with
 // its final "/"), the key derived from the password or "*" without one, save
-// count "1", both dates now and fresh Reserved filler. The checksum is left
-// as it was; the first save computes it.
+// count "1", both dates now and the Reserved filler (fresh digits from the
+// system's random source unless the caller draws its own). The checksum is
+// left as it was; the first save computes it.
 void initNewFile(InfoFile& file, const QString& directory, const QString& title,
-                 const QString& password, bool withPassword, const Clock& clock);
+                 const QString& password, bool withPassword, const Clock& clock,
+                 const QByteArray& reserved = QByteArray());
 
 // What a reader yields before it goes into the entry table.
 struct FileContent

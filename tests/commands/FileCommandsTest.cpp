@@ -292,6 +292,21 @@ TEST_F(FileCommands, CreatingAFileFillsTheHeaderAndOpensTheAddDialog)
     EXPECT_TRUE(logText().contains(QStringLiteral("NEW INFORMATION FILE CREATED  Home .tsp")));
 }
 
+TEST_F(FileCommands, NewFileFillerIsDrawnAfterTheCreationSeedIsStirredIn)
+{
+    // Draws give 0.5 only once something was stirred in: digit "4" throughout.
+    struct AfterStir : RandomSource {
+        int stirs = 0;
+        double next() override { return stirs > 0 ? 0.5 : 0.0; }
+        void stir(const QByteArray&) override { ++stirs; }
+    } random;
+    state.random = &random;
+    windows.newFiles << NewFileInput{QStringLiteral("Home"), kPassword, kPassword, false};
+    MNU_NEW(ctx);
+    EXPECT_EQ(random.stirs, 1);
+    EXPECT_EQ(state.file.header.raw(HeaderField::Reserved), QByteArray(2088, '4'));
+}
+
 TEST_F(FileCommands, CancellingNewAfterAnsweringNoLeavesNoFileOpen)
 {
     openChangedFile();
