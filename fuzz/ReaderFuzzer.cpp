@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the information file reader, the way opening a
 // file does: the head test, then the plain or the encrypted form (with a
 // fixed key), loading into the table and the checksum comparison.
-#include "InfoFile.h"
-#include "KeyDerivation.h"
+#include "store/InfoFile.h"
+#include "store/KeyDerivation.h"
 
 #include <QBuffer>
 

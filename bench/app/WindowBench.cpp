@@ -4,15 +4,15 @@
 //   selecting a row and filling the view, at 32,767 entries (ms per row)
 //   start-up to the main window shown, splash off, no last file (ms)
 // Run under QT_QPA_PLATFORM=offscreen (set here when unset).
-#include "ActivityLog.h"
-#include "Clock.h"
-#include "ConfigFile.h"
-#include "EntryListModel.h"
-#include "FrmMain.h"
-#include "InfoFile.h"
-#include "KeyDerivation.h"
-#include "ProgramState.h"
-#include "RandomSource.h"
+#include "output/ActivityLog.h"
+#include "store/Clock.h"
+#include "config/ConfigFile.h"
+#include "store/EntryListModel.h"
+#include "ui/main/FrmMain.h"
+#include "store/InfoFile.h"
+#include "store/KeyDerivation.h"
+#include "config/ProgramState.h"
+#include "passwords/RandomSource.h"
 
 #include <QApplication>
 #include <QListView>

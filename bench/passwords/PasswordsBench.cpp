@@ -6,12 +6,12 @@
 //    from a plain Mersenne twister (what the cryptographic source costs);
 //  - one full generation (seed mixing + stir + drawing) against the 1 ms
 //    that typing in the options window can afford.
-#include "Clock.h"
-#include "ConfigRecord.h"
-#include "Cp1252.h"
-#include "Digest.h"
-#include "PasswordGenerator.h"
-#include "RandomSource.h"
+#include "store/Clock.h"
+#include "config/ConfigRecord.h"
+#include "store/Cp1252.h"
+#include "crypto/Digest.h"
+#include "passwords/PasswordGenerator.h"
+#include "passwords/RandomSource.h"
 
 #include <QCoreApplication>
 #include <QLocale>

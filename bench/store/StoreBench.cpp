@@ -4,9 +4,9 @@
 //   encrypted read+check  / OpenSSL single-threaded deciphering of the same bytes
 //   plain read+check      / SHA-1 over the same bytes
 //   peak memory of a read / file size   (measured in a child process)
-#include "Clock.h"
-#include "InfoFile.h"
-#include "KeyDerivation.h"
+#include "store/Clock.h"
+#include "store/InfoFile.h"
+#include "store/KeyDerivation.h"
 
 #include <openssl/evp.h>
 

@@ -4,8 +4,8 @@
 //
 //   wipe_bench [--size MiB] [--dir DIRECTORY] [--rounds N]
 
-#include "WipeEngine.h"
-#include "WipeTexts.h"
+#include "wipe/WipeEngine.h"
+#include "wipe/WipeTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "CliCommands.h"
+#include "app/CliCommands.h"
 
-#include "Clock.h"
-#include "Cp1252.h"
-#include "FixedText.h"
-#include "InfoFile.h"
-#include "KeyDerivation.h"
+#include "store/Clock.h"
+#include "store/Cp1252.h"
+#include "store/FixedText.h"
+#include "store/InfoFile.h"
+#include "store/KeyDerivation.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "ActivityLog.h"
-#include "Clock.h"
-#include "ConfigFile.h"
-#include "DrawnIcons.h"
-#include "FrmMain.h"
-#include "FrmSplash.h"
-#include "ProgramState.h"
-#include "RandomSource.h"
+#include "output/ActivityLog.h"
+#include "store/Clock.h"
+#include "config/ConfigFile.h"
+#include "ui/widgets/DrawnIcons.h"
+#include "ui/main/FrmMain.h"
+#include "ui/dialogs/FrmSplash.h"
+#include "config/ProgramState.h"
+#include "passwords/RandomSource.h"
 
 #include <QApplication>
 #include <QDir>

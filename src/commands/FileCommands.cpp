@@ -1,15 +1,15 @@
-#include "FileCommands.h"
+#include "commands/FileCommands.h"
 
-#include "ActivityLog.h"
-#include "Clock.h"
-#include "ConfigFile.h"
-#include "Cp1252.h"
-#include "ErrorBoxes.h"
-#include "FixedText.h"
-#include "InfoFile.h"
-#include "KeyDerivation.h"
-#include "PasswordGenerator.h"
-#include "RandomSource.h"
+#include "output/ActivityLog.h"
+#include "store/Clock.h"
+#include "config/ConfigFile.h"
+#include "store/Cp1252.h"
+#include "platform/ErrorBoxes.h"
+#include "store/FixedText.h"
+#include "store/InfoFile.h"
+#include "store/KeyDerivation.h"
+#include "passwords/PasswordGenerator.h"
+#include "passwords/RandomSource.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CommandHost.h"
-#include "MainWindowApi.h"
-#include "ProgramState.h"
-#include "Prompter.h"
+#include "commands/CommandHost.h"
+#include "ui/MainWindowApi.h"
+#include "config/ProgramState.h"
+#include "platform/Prompter.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
-#include "StartupShutdown.h"
+#include "commands/StartupShutdown.h"
 
-#include "ActivityLog.h"
-#include "ConfigFile.h"
-#include "FixedText.h"
-#include "InfoFile.h"
+#include "output/ActivityLog.h"
+#include "config/ConfigFile.h"
+#include "store/FixedText.h"
+#include "store/InfoFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileCommands.h"
+#include "commands/FileCommands.h"
 
 #include <QPoint>
 

@@ -1,7 +1,7 @@
-#include "ConfigFile.h"
+#include "config/ConfigFile.h"
 
-#include "Cp1252.h"
-#include "TextLines.h"
+#include "store/Cp1252.h"
+#include "config/TextLines.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "ConfigRecord.h"
+#include "config/ConfigRecord.h"
 
-#include "Cp1252.h"
-#include "FixedText.h"
+#include "store/Cp1252.h"
+#include "store/FixedText.h"
 
 #include <QtEndian>
 

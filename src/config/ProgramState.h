@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConfigRecord.h"
-#include "InfoFile.h"
+#include "config/ConfigRecord.h"
+#include "store/InfoFile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "TextLines.h"
+#include "config/TextLines.h"
 
 QList<QByteArray> splitLines(const QByteArray& content)
 {

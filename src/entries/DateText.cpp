@@ -1,7 +1,7 @@
-#include "DateText.h"
+#include "entries/DateText.h"
 
-#include "FixedText.h"
-#include "Records.h"
+#include "store/FixedText.h"
+#include "store/Records.h"
 
 #include <QLocale>
 

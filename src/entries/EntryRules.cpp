@@ -1,14 +1,14 @@
-#include "EntryRules.h"
+#include "entries/EntryRules.h"
 
-#include "ActivityLog.h"
-#include "Clock.h"
-#include "Cp1252.h"
-#include "DateText.h"
-#include "ErrorBoxes.h"
-#include "FixedText.h"
-#include "MainWindowApi.h"
-#include "ProgramState.h"
-#include "Prompter.h"
+#include "output/ActivityLog.h"
+#include "store/Clock.h"
+#include "store/Cp1252.h"
+#include "entries/DateText.h"
+#include "platform/ErrorBoxes.h"
+#include "store/FixedText.h"
+#include "ui/MainWindowApi.h"
+#include "config/ProgramState.h"
+#include "platform/Prompter.h"
 
 using EntryField::Id;
 

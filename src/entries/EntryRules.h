@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Records.h"
+#include "store/Records.h"
 
 #include <QDate>
 #include <QString>

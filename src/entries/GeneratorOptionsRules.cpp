@@ -1,6 +1,6 @@
-#include "GeneratorOptionsRules.h"
+#include "entries/GeneratorOptionsRules.h"
 
-#include "ConfigRecord.h"
+#include "config/ConfigRecord.h"
 
 bool excludesAllDigits(const QString& exclude)
 {

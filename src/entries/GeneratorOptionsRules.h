@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PasswordGenerator.h"
+#include "passwords/PasswordGenerator.h"
 
 #include <QString>
 

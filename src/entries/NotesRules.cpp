@@ -1,11 +1,11 @@
-#include "NotesRules.h"
+#include "entries/NotesRules.h"
 
-#include "ActivityLog.h"
-#include "Clock.h"
-#include "DateText.h"
-#include "FixedText.h"
-#include "MainWindowApi.h"
-#include "ProgramState.h"
+#include "output/ActivityLog.h"
+#include "store/Clock.h"
+#include "entries/DateText.h"
+#include "store/FixedText.h"
+#include "ui/MainWindowApi.h"
+#include "config/ProgramState.h"
 
 #include <QtGlobal>
 

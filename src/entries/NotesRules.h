@@ -5,7 +5,7 @@
 #include <QSize>
 #include <QString>
 
-#include "Error.h"
+#include "store/Error.h"
 
 struct ProgramState;
 class MainWindowApi;

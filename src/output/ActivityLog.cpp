@@ -1,10 +1,10 @@
-#include "ActivityLog.h"
+#include "output/ActivityLog.h"
 
-#include "Clock.h"
-#include "ConfigRecord.h"
-#include "Cp1252.h"
-#include "Records.h"
-#include "TextLines.h"
+#include "store/Clock.h"
+#include "config/ConfigRecord.h"
+#include "store/Cp1252.h"
+#include "store/Records.h"
+#include "config/TextLines.h"
 
 #include <QDir>
 #include <QFile>

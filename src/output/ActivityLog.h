@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Error.h"
-#include "LogEvents.h"
+#include "store/Error.h"
+#include "output/LogEvents.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "PasswordGenerator.h"
+#include "passwords/PasswordGenerator.h"
 
-#include "Clock.h"
-#include "ConfigRecord.h"
-#include "Cp1252.h"
-#include "Digest.h"
-#include "FixedText.h"
-#include "RandomSource.h"
+#include "store/Clock.h"
+#include "config/ConfigRecord.h"
+#include "store/Cp1252.h"
+#include "crypto/Digest.h"
+#include "store/FixedText.h"
+#include "passwords/RandomSource.h"
 
 #include <QLocale>
 

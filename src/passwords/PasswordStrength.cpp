@@ -1,8 +1,8 @@
-#include "PasswordStrength.h"
+#include "passwords/PasswordStrength.h"
 
-#include "Cp1252.h"
-#include "Digest.h"
-#include "FixedText.h"
+#include "store/Cp1252.h"
+#include "crypto/Digest.h"
+#include "store/FixedText.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "RandomSource.h"
+#include "passwords/RandomSource.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

@@ -1,8 +1,8 @@
-#include "Scramble.h"
+#include "passwords/Scramble.h"
 
-#include "Clock.h"
-#include "PasswordGenerator.h"
-#include "RandomSource.h"
+#include "store/Clock.h"
+#include "passwords/PasswordGenerator.h"
+#include "passwords/RandomSource.h"
 
 #include <QList>
 

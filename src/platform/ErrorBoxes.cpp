@@ -1,4 +1,4 @@
-#include "ErrorBoxes.h"
+#include "platform/ErrorBoxes.h"
 
 Message standardErrorBox(const Error& error, const QString& place)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Error.h"
-#include "Prompter.h"
+#include "store/Error.h"
+#include "platform/Prompter.h"
 
 // The standard error box: error icon, "Tessarin - Unknown Error", and the
 // lines "An unknown error has occurred: Error # <n>", the source, the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StoreObserver.h"
+#include "store/StoreObserver.h"
 
 #include <QString>
 #include <QStringList>

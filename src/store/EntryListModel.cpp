@@ -1,7 +1,7 @@
-#include "EntryListModel.h"
+#include "store/EntryListModel.h"
 
-#include "Cp1252.h"
-#include "EntryTable.h"
+#include "store/Cp1252.h"
+#include "store/EntryTable.h"
 
 #include <algorithm>
 

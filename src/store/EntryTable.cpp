@@ -1,4 +1,4 @@
-#include "EntryTable.h"
+#include "store/EntryTable.h"
 
 void EntryTable::reset()
 {

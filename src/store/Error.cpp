@@ -1,4 +1,4 @@
-#include "Error.h"
+#include "store/Error.h"
 
 #include <cstring>
 

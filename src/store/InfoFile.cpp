@@ -1,11 +1,11 @@
-#include "InfoFile.h"
+#include "store/InfoFile.h"
 
-#include "Clock.h"
-#include "Digest.h"
-#include "FixedText.h"
-#include "KeyDerivation.h"
-#include "StoreObserver.h"
-#include "TdesCipher.h"
+#include "store/Clock.h"
+#include "crypto/Digest.h"
+#include "store/FixedText.h"
+#include "store/KeyDerivation.h"
+#include "store/StoreObserver.h"
+#include "crypto/TdesCipher.h"
 
 #include <openssl/crypto.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "EntryTable.h"
-#include "Error.h"
-#include "Records.h"
+#include "store/EntryTable.h"
+#include "store/Error.h"
+#include "store/Records.h"
 
 #include <QByteArray>
 #include <QString>

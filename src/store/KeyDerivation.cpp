@@ -1,9 +1,9 @@
-#include "KeyDerivation.h"
+#include "store/KeyDerivation.h"
 
-#include "Cp1252.h"
-#include "Digest.h"
-#include "FixedText.h"
-#include "TdesCipher.h"
+#include "store/Cp1252.h"
+#include "crypto/Digest.h"
+#include "store/FixedText.h"
+#include "crypto/TdesCipher.h"
 
 #include <openssl/crypto.h>
 

@@ -1,7 +1,7 @@
-#include "Records.h"
+#include "store/Records.h"
 
-#include "Cp1252.h"
-#include "FixedText.h"
+#include "store/Cp1252.h"
+#include "store/FixedText.h"
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>

@@ -1,4 +1,4 @@
-#include "DialogPrompter.h"
+#include "wipe/DialogPrompter.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

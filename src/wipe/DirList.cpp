@@ -1,6 +1,6 @@
-#include "DirList.h"
+#include "wipe/DirList.h"
 
-#include "WipeFile.h"
+#include "wipe/WipeFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "FileList.h"
+#include "wipe/FileList.h"
 
-#include "WipeFile.h"
-#include "WipeTexts.h"
+#include "wipe/WipeFile.h"
+#include "wipe/WipeTexts.h"
 
 #include <QDir>
 

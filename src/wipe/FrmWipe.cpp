@@ -1,10 +1,10 @@
-#include "FrmWipe.h"
+#include "wipe/FrmWipe.h"
 
-#include "DirList.h"
-#include "FileList.h"
-#include "PanelButton.h"
-#include "WipeFile.h"
-#include "WipeTexts.h"
+#include "wipe/DirList.h"
+#include "wipe/FileList.h"
+#include "wipe/PanelButton.h"
+#include "wipe/WipeFile.h"
+#include "wipe/WipeTexts.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DialogPrompter.h"
-#include "WipeEngine.h"
-#include "WipeView.h"
+#include "wipe/DialogPrompter.h"
+#include "wipe/WipeEngine.h"
+#include "wipe/WipeView.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "PanelButton.h"
+#include "wipe/PanelButton.h"
 
 #include <QKeyEvent>
 #include <QPainter>

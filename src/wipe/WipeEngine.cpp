@@ -1,7 +1,7 @@
-#include "WipeEngine.h"
+#include "wipe/WipeEngine.h"
 
-#include "WipeFile.h"
-#include "WipeTexts.h"
+#include "wipe/WipeFile.h"
+#include "wipe/WipeTexts.h"
 
 #include <QElapsedTimer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WipeView.h"
+#include "wipe/WipeView.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>

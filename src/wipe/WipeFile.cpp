@@ -1,4 +1,4 @@
-#include "WipeFile.h"
+#include "wipe/WipeFile.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "WipeTexts.h"
+#include "wipe/WipeTexts.h"
 
 #include <QLocale>
 #include <QRegularExpression>

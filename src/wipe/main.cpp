@@ -1,4 +1,4 @@
-#include "FrmWipe.h"
+#include "wipe/FrmWipe.h"
 
 #include <QApplication>
 

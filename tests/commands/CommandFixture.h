@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ActivityLog.h"
-#include "Clock.h"
-#include "ConfigFile.h"
-#include "FileCommands.h"
-#include "InfoFile.h"
-#include "RandomSource.h"
+#include "output/ActivityLog.h"
+#include "store/Clock.h"
+#include "config/ConfigFile.h"
+#include "commands/FileCommands.h"
+#include "store/InfoFile.h"
+#include "passwords/RandomSource.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 

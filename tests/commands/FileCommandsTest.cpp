@@ -1,8 +1,8 @@
 #include "CommandFixture.h"
 
-#include "ErrorBoxes.h"
-#include "FixedText.h"
-#include "KeyDerivation.h"
+#include "platform/ErrorBoxes.h"
+#include "store/FixedText.h"
+#include "store/KeyDerivation.h"
 
 #include <QFile>
 

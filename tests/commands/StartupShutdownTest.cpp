@@ -1,6 +1,6 @@
 #include "CommandFixture.h"
 
-#include "StartupShutdown.h"
+#include "commands/StartupShutdown.h"
 
 #include <QFile>
 #include <QFileInfo>

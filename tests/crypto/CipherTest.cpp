@@ -1,4 +1,4 @@
-#include "TdesCipher.h"
+#include "crypto/TdesCipher.h"
 
 #include <openssl/evp.h>
 

@@ -1,4 +1,4 @@
-#include "DateText.h"
+#include "entries/DateText.h"
 
 #include <gtest/gtest.h>
 

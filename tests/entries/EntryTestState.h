@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ActivityLog.h"
-#include "Clock.h"
-#include "ConfigRecord.h"
-#include "ProgramState.h"
+#include "output/ActivityLog.h"
+#include "store/Clock.h"
+#include "config/ConfigRecord.h"
+#include "config/ProgramState.h"
 #include "TestFiles.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "NotesRules.h"
+#include "entries/NotesRules.h"
 
 #include "EntryTestState.h"
 #include "RecordingMainWindow.h"

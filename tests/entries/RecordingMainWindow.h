@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MainWindowApi.h"
+#include "ui/MainWindowApi.h"
 
 #include <QStringList>
 

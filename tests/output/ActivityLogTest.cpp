@@ -1,8 +1,8 @@
-#include "ActivityLog.h"
+#include "output/ActivityLog.h"
 
-#include "Clock.h"
-#include "ConfigRecord.h"
-#include "Cp1252.h"
+#include "store/Clock.h"
+#include "config/ConfigRecord.h"
+#include "store/Cp1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "PasswordGenerator.h"
+#include "passwords/PasswordGenerator.h"
 
-#include "Clock.h"
-#include "ConfigRecord.h"
-#include "RandomSource.h"
+#include "store/Clock.h"
+#include "config/ConfigRecord.h"
+#include "passwords/RandomSource.h"
 #include "ScriptedRandom.h"
 
 #include <QSet>

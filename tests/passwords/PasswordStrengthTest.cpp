@@ -1,4 +1,4 @@
-#include "PasswordStrength.h"
+#include "passwords/PasswordStrength.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
-#include "PasswordGenerator.h"
-#include "RandomSource.h"
+#include "passwords/PasswordGenerator.h"
+#include "passwords/RandomSource.h"
 
 #include <QList>
 #include <QSet>

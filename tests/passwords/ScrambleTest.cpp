@@ -1,7 +1,7 @@
-#include "Scramble.h"
+#include "passwords/Scramble.h"
 
-#include "Clock.h"
-#include "RandomSource.h"
+#include "store/Clock.h"
+#include "passwords/RandomSource.h"
 #include "ScriptedRandom.h"
 
 #include <QSet>

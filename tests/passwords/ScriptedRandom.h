@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RandomSource.h"
+#include "passwords/RandomSource.h"
 
 #include <QList>
 

@@ -1,5 +1,5 @@
-#include "EntryListModel.h"
-#include "EntryTable.h"
+#include "store/EntryListModel.h"
+#include "store/EntryTable.h"
 
 #include <gtest/gtest.h>
 

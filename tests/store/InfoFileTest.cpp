@@ -1,10 +1,10 @@
-#include "InfoFile.h"
+#include "store/InfoFile.h"
 
-#include "Clock.h"
-#include "Digest.h"
+#include "store/Clock.h"
+#include "crypto/Digest.h"
 #include "FailingDevice.h"
-#include "KeyDerivation.h"
-#include "StoreObserver.h"
+#include "store/KeyDerivation.h"
+#include "store/StoreObserver.h"
 
 #include <QBuffer>
 #include <QFile>

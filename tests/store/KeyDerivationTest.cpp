@@ -1,6 +1,6 @@
-#include "KeyDerivation.h"
+#include "store/KeyDerivation.h"
 
-#include "Digest.h"
+#include "crypto/Digest.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,9 @@ TEST(KeyDerivation, KnownKeys)
     for (const Case& c : cases) {
         QString text = c.password;
         EXPECT_EQ(SUB_PWD(text), QLatin1String(c.key)) << qPrintable(c.password);
-        if (c.digest)
+        if (c.digest) {
             EXPECT_EQ(text, QLatin1String(c.digest)) << "the argument is replaced by its digest text";
+        }
     }
     EXPECT_EQ(deriveKey(QStringLiteral("  password ")), deriveKey(QStringLiteral("password")));
     EXPECT_EQ(deriveKey(QStringLiteral("7ee68fd81e07bf76")), QStringLiteral("a22d7e3f07707af7"));

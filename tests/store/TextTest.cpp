@@ -1,6 +1,6 @@
-#include "Cp1252.h"
-#include "FixedText.h"
-#include "Records.h"
+#include "store/Cp1252.h"
+#include "store/FixedText.h"
+#include "store/Records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // FRM_WIPE on the offscreen platform, with message boxes answered by a script.
 
-#include "FrmWipe.h"
-#include "WipeTexts.h"
+#include "wipe/FrmWipe.h"
+#include "wipe/WipeTexts.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Whole wipe runs driven headless in a temporary directory.
 
-#include "WipeEngine.h"
-#include "WipeTexts.h"
+#include "wipe/WipeEngine.h"
+#include "wipe/WipeTexts.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "DialogLook.h"
+#include "ui/dialogs/DialogLook.h"
 
-#include "ConfigRecord.h"
+#include "config/ConfigRecord.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowSupport.h"
+#include "ui/widgets/WindowSupport.h"
 
 #include <QRect>
 

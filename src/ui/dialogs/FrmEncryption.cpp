@@ -1,8 +1,8 @@
-#include "FrmEncryption.h"
+#include "ui/dialogs/FrmEncryption.h"
 
-#include "ActivityLog.h"
-#include "DialogLook.h"
-#include "DrawnIcons.h"
+#include "output/ActivityLog.h"
+#include "ui/dialogs/DialogLook.h"
+#include "ui/widgets/DrawnIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

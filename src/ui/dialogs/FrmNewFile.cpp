@@ -1,10 +1,10 @@
-#include "FrmNewFile.h"
+#include "ui/dialogs/FrmNewFile.h"
 
-#include "Cp1252Input.h"
-#include "DialogLook.h"
-#include "DrawnIcons.h"
-#include "MaskedEdit.h"
-#include "PasswordStrengthDisplay.h"
+#include "ui/widgets/Cp1252Input.h"
+#include "ui/dialogs/DialogLook.h"
+#include "ui/widgets/DrawnIcons.h"
+#include "ui/widgets/MaskedEdit.h"
+#include "ui/entrydialogs/PasswordStrengthDisplay.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,9 +1,9 @@
-#include "FrmOpenPassword.h"
+#include "ui/dialogs/FrmOpenPassword.h"
 
-#include "DialogLook.h"
-#include "DrawnIcons.h"
-#include "KeyDerivation.h"
-#include "MaskedEdit.h"
+#include "ui/dialogs/DialogLook.h"
+#include "ui/widgets/DrawnIcons.h"
+#include "store/KeyDerivation.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

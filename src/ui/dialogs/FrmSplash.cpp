@@ -1,6 +1,6 @@
-#include "FrmSplash.h"
+#include "ui/dialogs/FrmSplash.h"
 
-#include "DrawnIcons.h"
+#include "ui/widgets/DrawnIcons.h"
 
 #include <QGuiApplication>
 #include <QLabel>

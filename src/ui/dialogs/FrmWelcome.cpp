@@ -1,7 +1,7 @@
-#include "FrmWelcome.h"
+#include "ui/dialogs/FrmWelcome.h"
 
-#include "DialogLook.h"
-#include "DrawnIcons.h"
+#include "ui/dialogs/DialogLook.h"
+#include "ui/widgets/DrawnIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "DialogSupport.h"
+#include "ui/entrydialogs/DialogSupport.h"
 
 #include <QMouseEvent>
 #include <QPainter>

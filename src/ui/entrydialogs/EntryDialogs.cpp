@@ -1,12 +1,12 @@
-#include "EntryDialogs.h"
+#include "ui/entrydialogs/EntryDialogs.h"
 
-#include "DialogSupport.h"
-#include "FrmAdd.h"
-#include "FrmNotes.h"
-#include "FrmPasswords.h"
-#include "MainWindowApi.h"
-#include "NotesRules.h"
-#include "ProgramState.h"
+#include "ui/entrydialogs/DialogSupport.h"
+#include "ui/entrydialogs/FrmAdd.h"
+#include "ui/entrydialogs/FrmNotes.h"
+#include "ui/entrydialogs/FrmPasswords.h"
+#include "ui/MainWindowApi.h"
+#include "entries/NotesRules.h"
+#include "config/ProgramState.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EntryRules.h"
+#include "entries/EntryRules.h"
 
 #include <QDialog>
 

@@ -1,11 +1,11 @@
-#include "FrmAddNotes.h"
+#include "ui/entrydialogs/FrmAddNotes.h"
 
-#include "BevelPanel.h"
-#include "Cp1252Input.h"
-#include "DialogSupport.h"
-#include "FixedText.h"
-#include "NotesRules.h"
-#include "ProgramState.h"
+#include "ui/widgets/BevelPanel.h"
+#include "ui/widgets/Cp1252Input.h"
+#include "ui/entrydialogs/DialogSupport.h"
+#include "store/FixedText.h"
+#include "entries/NotesRules.h"
+#include "config/ProgramState.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

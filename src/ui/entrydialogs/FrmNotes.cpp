@@ -1,15 +1,15 @@
-#include "FrmNotes.h"
+#include "ui/entrydialogs/FrmNotes.h"
 
-#include "BevelPanel.h"
-#include "Cp1252Input.h"
-#include "DialogSupport.h"
-#include "ErrorBoxes.h"
-#include "FixedText.h"
-#include "FloodBar.h"
-#include "MainWindowApi.h"
-#include "NotesRules.h"
-#include "ProgramState.h"
-#include "Prompter.h"
+#include "ui/widgets/BevelPanel.h"
+#include "ui/widgets/Cp1252Input.h"
+#include "ui/entrydialogs/DialogSupport.h"
+#include "platform/ErrorBoxes.h"
+#include "store/FixedText.h"
+#include "ui/widgets/FloodBar.h"
+#include "ui/MainWindowApi.h"
+#include "entries/NotesRules.h"
+#include "config/ProgramState.h"
+#include "platform/Prompter.h"
 
 #include <QApplication>
 #include <QClipboard>

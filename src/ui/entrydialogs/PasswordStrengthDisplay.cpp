@@ -1,6 +1,6 @@
-#include "PasswordStrengthDisplay.h"
+#include "ui/entrydialogs/PasswordStrengthDisplay.h"
 
-#include "PasswordStrength.h"
+#include "passwords/PasswordStrength.h"
 
 #include <QAbstractButton>
 #include <QFontDatabase>

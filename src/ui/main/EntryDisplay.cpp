@@ -1,7 +1,7 @@
-#include "EntryDisplay.h"
+#include "ui/main/EntryDisplay.h"
 
-#include "DateText.h"
-#include "FixedText.h"
+#include "entries/DateText.h"
+#include "store/FixedText.h"
 
 QString SUB_AMPERSAND(const QString& text, int mode)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CommandHost.h"
-#include "FileCommands.h"
-#include "MainWindowApi.h"
+#include "commands/CommandHost.h"
+#include "commands/FileCommands.h"
+#include "ui/MainWindowApi.h"
 
 #include <QHash>
 #include <QMainWindow>

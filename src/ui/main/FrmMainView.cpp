@@ -1,17 +1,17 @@
 // The entry list and the view of the current entry inside FRM_MAIN.
 
-#include "FrmMain.h"
+#include "ui/main/FrmMain.h"
 
-#include "ActivityLog.h"
-#include "Clock.h"
-#include "BevelPanel.h"
-#include "DrawnIcons.h"
-#include "EntryDisplay.h"
-#include "EntryListModel.h"
-#include "FixedText.h"
-#include "FrmNotes.h"
-#include "PanelButton.h"
-#include "ProgramState.h"
+#include "output/ActivityLog.h"
+#include "store/Clock.h"
+#include "ui/widgets/BevelPanel.h"
+#include "ui/widgets/DrawnIcons.h"
+#include "ui/main/EntryDisplay.h"
+#include "store/EntryListModel.h"
+#include "store/FixedText.h"
+#include "ui/entrydialogs/FrmNotes.h"
+#include "ui/widgets/PanelButton.h"
+#include "config/ProgramState.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

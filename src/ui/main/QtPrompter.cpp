@@ -1,7 +1,7 @@
-#include "QtPrompter.h"
+#include "ui/main/QtPrompter.h"
 
-#include "BevelPanel.h"
-#include "FloodBar.h"
+#include "ui/widgets/BevelPanel.h"
+#include "ui/widgets/FloodBar.h"
 
 #include <QApplication>
 #include <QFileDialog>

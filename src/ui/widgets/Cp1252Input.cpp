@@ -1,6 +1,6 @@
-#include "Cp1252Input.h"
+#include "ui/widgets/Cp1252Input.h"
 
-#include "Cp1252.h"
+#include "store/Cp1252.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "DrawnIcons.h"
+#include "ui/widgets/DrawnIcons.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "FloodBar.h"
+#include "ui/widgets/FloodBar.h"
 
 #include <QPainter>
 

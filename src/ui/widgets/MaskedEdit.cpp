@@ -1,6 +1,6 @@
-#include "MaskedEdit.h"
+#include "ui/widgets/MaskedEdit.h"
 
-#include "Cp1252Input.h"
+#include "ui/widgets/Cp1252Input.h"
 
 #include <QFocusEvent>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "PanelButton.h"
+#include "ui/widgets/PanelButton.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BevelPanel.h"
+#include "ui/widgets/BevelPanel.h"
 
 // A bevelled panel that behaves as a button: resting, hover (raised border)
 // and pressed (sunken) looks; an optional text colour on press, on the second

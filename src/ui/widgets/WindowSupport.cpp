@@ -1,4 +1,4 @@
-#include "WindowSupport.h"
+#include "ui/widgets/WindowSupport.h"
 
 #include <QFrame>
 #include <QGuiApplication>

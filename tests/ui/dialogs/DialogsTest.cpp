@@ -1,11 +1,11 @@
 #include "../../commands/CommandFixture.h"
 
-#include "FrmEncryption.h"
-#include "FrmNewFile.h"
-#include "FrmOpenPassword.h"
-#include "FrmSplash.h"
-#include "Digest.h"
-#include "KeyDerivation.h"
+#include "ui/dialogs/FrmEncryption.h"
+#include "ui/dialogs/FrmNewFile.h"
+#include "ui/dialogs/FrmOpenPassword.h"
+#include "ui/dialogs/FrmSplash.h"
+#include "crypto/Digest.h"
+#include "store/KeyDerivation.h"
 
 #include <QCheckBox>
 #include <QLabel>

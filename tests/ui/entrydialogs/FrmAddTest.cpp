@@ -1,10 +1,10 @@
-#include "FrmAdd.h"
+#include "ui/entrydialogs/FrmAdd.h"
 
-#include "BevelPanel.h"
-#include "EntryDialogs.h"
+#include "ui/widgets/BevelPanel.h"
+#include "ui/entrydialogs/EntryDialogs.h"
 #include "EntryTestState.h"
-#include "PanelButton.h"
-#include "RandomSource.h"
+#include "ui/widgets/PanelButton.h"
+#include "passwords/RandomSource.h"
 #include "RecordingMainWindow.h"
 #include "ScriptedPrompter.h"
 

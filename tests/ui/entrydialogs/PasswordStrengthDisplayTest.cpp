@@ -1,4 +1,4 @@
-#include "PasswordStrengthDisplay.h"
+#include "ui/entrydialogs/PasswordStrengthDisplay.h"
 
 #include <QLabel>
 #include <QStringList>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ActivityLog.h"
-#include "BevelPanel.h"
-#include "Clock.h"
-#include "ConfigFile.h"
-#include "FrmMain.h"
-#include "InfoFile.h"
-#include "ProgramState.h"
-#include "RandomSource.h"
+#include "output/ActivityLog.h"
+#include "ui/widgets/BevelPanel.h"
+#include "store/Clock.h"
+#include "config/ConfigFile.h"
+#include "ui/main/FrmMain.h"
+#include "store/InfoFile.h"
+#include "config/ProgramState.h"
+#include "passwords/RandomSource.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 

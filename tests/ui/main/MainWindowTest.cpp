@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
-#include "EntryDisplay.h"
-#include "EntryListModel.h"
+#include "ui/main/EntryDisplay.h"
+#include "store/EntryListModel.h"
 
 #include <QAction>
 #include <QListView>

@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
-#include "EntryDisplay.h"
-#include "EntryListModel.h"
-#include "KeyDerivation.h"
+#include "ui/main/EntryDisplay.h"
+#include "store/EntryListModel.h"
+#include "store/KeyDerivation.h"
 
 #include <QListView>
 

@@ -1,8 +1,8 @@
-#include "BevelPanel.h"
-#include "Cp1252Input.h"
-#include "FloodBar.h"
-#include "MaskedEdit.h"
-#include "PanelButton.h"
+#include "ui/widgets/BevelPanel.h"
+#include "ui/widgets/Cp1252Input.h"
+#include "ui/widgets/FloodBar.h"
+#include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/PanelButton.h"
 
 #include <QApplication>
 #include <QClipboard>
