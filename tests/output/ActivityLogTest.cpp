@@ -83,6 +83,80 @@ TEST(LogEvents, EveryEventIsAWindows1252LineStartingWithTheBullet)
     EXPECT_TRUE(QByteArray(LogEvent::ProgramShortcutsWindowLoaded).endsWith("LOADED"));
 }
 
+// Every event text as the log file must hold it, written out byte for byte
+// (0x95 is the bullet in the log's code page).
+TEST(LogEvents, TextsAreTheKnownOnes)
+{
+    const struct {
+        const char* event;
+        const char* bytes;
+    } known[] = {
+        {LogEvent::NewInformationFileCreated, " \x95 NEW INFORMATION FILE CREATED "},
+        {LogEvent::FileOpenedDecrypted, " \x95 FILE OPENED (Decrypted OK) "},
+        {LogEvent::FileOpenedNotEncrypted, " \x95 FILE OPENED (NOT Encrypted) "},
+        {LogEvent::FileSavedEncrypted, " \x95 FILE SAVED & ENCRYPTED "},
+        {LogEvent::FileSavedNotEncrypted, " \x95 FILE SAVED (NOT ENCRYPTED) "},
+        {LogEvent::FileBackedUp, " \x95 FILE BACKED UP "},
+        {LogEvent::FileSaveAs, " \x95 FILE SAVE AS "},
+        {LogEvent::FileClosed, " \x95 FILE CLOSED "},
+        {LogEvent::UnlockFileFailed, " \x95 UNLOCK FILE FAILED "},
+        {LogEvent::UnlockFailedFileClosed, " \x95 UNLOCK FAILED --- 5 FAILED ATTEMPTS, FILE CLOSED "},
+        {LogEvent::FilePasswordChanged, " \x95 FILE PASSWORD CHANGED "},
+        {LogEvent::FileTitleChanged, " \x95 FILE TITLE CHANGED "},
+        {LogEvent::EntryAdded, " \x95 ENTRY ADDED - "},
+        {LogEvent::EntryModified, " \x95 ENTRY MODIFIED - "},
+        {LogEvent::EntryDeleted, " \x95 ENTRY DELETED - "},
+        {LogEvent::EntireListCleared, " \x95 ENTIRE LIST CLEARED "},
+        {LogEvent::EntryItemsHidden, " \x95 ENTRY ITEMS HIDDEN "},
+        {LogEvent::EntryItemsVisible, " \x95 ENTRY ITEMS VISIBLE "},
+        {LogEvent::EntryNotesWindowLoaded, " \x95 ENTRY NOTES WINDOW LOADED "},
+        {LogEvent::EntryNotesWindowUnloaded, " \x95 ENTRY NOTES WINDOW UNLOADED "},
+        {LogEvent::AllEntriesCopied, " \x95 ALL ENTRIES COPIED "},
+        {LogEvent::SingleEntryCopied, " \x95 SINGLE ENTRY COPIED "},
+        {LogEvent::ListTitlesCopied, " \x95 LIST TITLES COPIED "},
+        {LogEvent::ClipboardCleared, " \x95 CLIPBOARD CLEARED "},
+        {LogEvent::EntrySearchWindowLoaded, " \x95 ENTRY SEARCH WINDOW LOADED"},
+        {LogEvent::EntryExpirationsViewed, " \x95 ENTRY EXPIRATIONS VIEWED "},
+        {LogEvent::ProgramLoaded, " \x95 PROGRAM LOADED "},
+        {LogEvent::ProgramUnloaded, " \x95 PROGRAM UNLOADED "},
+        {LogEvent::WindowMinimized, " \x95 WINDOW MINIMIZED "},
+        {LogEvent::WindowRestored, " \x95 WINDOW RESTORED "},
+        {LogEvent::WindowLocked, " \x95 WINDOW LOCKED "},
+        {LogEvent::WindowUnlocked, " \x95 WINDOW UNLOCKED "},
+        {LogEvent::UnlockWindowFailed, " \x95 UNLOCK WINDOW FAILED "},
+        {LogEvent::UnlockFailedProgramTerminated, " \x95 UNLOCK FAILED --- 5 FAILED ATTEMPTS, PROGRAM TERMINATED "},
+        {LogEvent::AlwaysOnTopEnabled, " \x95 ALWAYS ON TOP ENABLED "},
+        {LogEvent::AlwaysOnTopDisabled, " \x95 ALWAYS ON TOP DISABLED "},
+        {LogEvent::ConfigurationAccessed, " \x95 CONFIGURATION ACCESSED "},
+        {LogEvent::ConfigurationChanged, " \x95 CONFIGURATION CHANGED "},
+        {LogEvent::FailedConfigurationUnlock, " \x95 FAILED CONFIGURATION UNLOCK "},
+        {LogEvent::ConfigurationPasswordChanged, " \x95 CONFIGURATION PASSWORD CHANGED "},
+        {LogEvent::AutoTimerConfigurationAccessed, " \x95 AUTO TIMER CONFIGURATION ACCESSED "},
+        {LogEvent::AutoTimerConfigurationChanged, " \x95 AUTO TIMER CONFIGURATION CHANGED "},
+        {LogEvent::ActivityLogViewed, " \x95 PROGRAM ACTIVITY LOG ENTRIES VIEWED "},
+        {LogEvent::AboutViewed, " \x95 PROGRAM 'ABOUT' INFORMATION VIEWED "},
+        {LogEvent::EncryptionWindowLoaded, " \x95 ENCRYPTION INFORMATION WINDOW LOADED "},
+        {LogEvent::EncryptionWindowUnloaded, " \x95 ENCRYPTION INFORMATION WINDOW UNLOADED "},
+        {LogEvent::AllEntriesPrinted, " \x95 ALL ENTRIES PRINTED - "},
+        {LogEvent::CurrentEntryPrinted, " \x95 CURRENT ENTRY PRINTED "},
+        {LogEvent::EntryTitlesPrinted, " \x95 ENTRY TITLES PRINTED "},
+        {LogEvent::ActivityLogPrinted, " \x95 ACTIVITY LOG PRINTED "},
+        {LogEvent::EMailProgramLoaded, " \x95 E-MAIL PROGRAM LOADED "},
+        {LogEvent::ProgramShortcutsWindowLoaded, " \x95 PROGRAM SHORTCUTS WINDOW LOADED"},
+        {LogEvent::HomePageLoaded, " \x95 TESSARIN HOME PAGE LOADED "},
+    };
+    static_assert(std::size(known) == std::size(LogEvent::All), "one row per event");
+    QSet<QByteArray> listed;
+    for (const auto& k : known) {
+        EXPECT_EQ(Cp1252::encode(QString::fromUtf8(k.event)), QByteArray(k.bytes));
+        listed.insert(QByteArray(k.bytes));
+    }
+    // The catalogue holds each of them once.
+    for (const char* event : LogEvent::All)
+        EXPECT_TRUE(listed.remove(Cp1252::encode(QString::fromUtf8(event)))) << event;
+    EXPECT_TRUE(listed.isEmpty());
+}
+
 TEST(LogText, GeneralDateFollowsTheLocaleWithAFourDigitYear)
 {
     const QDateTime when(QDate(2002, 12, 31), QTime(23, 59, 58));

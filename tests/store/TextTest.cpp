@@ -18,6 +18,27 @@ TEST(Cp1252, EveryByteRoundTrips)
     EXPECT_EQ(QSet<QChar>(text.begin(), text.end()).size(), 256);
 }
 
+// The code page's table for 0x80..0x9F, written out from the standard; the
+// five codes it leaves undefined keep the C1 control of the same value.
+TEST(Cp1252, UpperControlRangeIsTheStandardTable)
+{
+    const char16_t standard[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88-8F
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
+    };
+    for (int i = 0; i < 32; ++i) {
+        const int byte = 0x80 + i;
+        const QChar c(standard[i]);
+        SCOPED_TRACE(::testing::Message() << "byte 0x" << std::hex << byte);
+        EXPECT_EQ(Cp1252::toChar(static_cast<unsigned char>(byte)).unicode(), c.unicode());
+        EXPECT_EQ(Cp1252::toByte(c), byte);
+        EXPECT_EQ(Cp1252::decode(QByteArray(1, char(byte))), QString(c));
+        EXPECT_EQ(Cp1252::encode(QString(c)), QByteArray(1, char(byte)));
+    }
+}
+
 TEST(Cp1252, MapsTheSpecialRangeAndRefusesTheRest)
 {
     EXPECT_EQ(Cp1252::toChar(0x80), QChar(0x20AC));
