@@ -1,4 +1,5 @@
 #include "app/CliCommands.h"
+#include "platform/ProcessSafety.h"
 
 #include <QCoreApplication>
 
@@ -51,6 +52,7 @@ void wipe(std::string& s)
 
 int main(int argc, char** argv)
 {
+    disableCoreDumps();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool fromStdin = args.contains(QStringLiteral("--password-stdin")) || !isatty(STDIN_FILENO);
