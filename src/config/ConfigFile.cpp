@@ -5,28 +5,27 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr QFileDevice::Permissions WriteBits =
-    QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+enum class Kind { Missing, Regular, Other };
 
-// The "normal" and "read-only" attributes. Hidden and system have no
-// counterpart here; a leading dot would change the file name others expect.
-void makeWritable(const QString& path)
+// What has the name, without following a symbolic link.
+Kind kindOf(const QByteArray& native)
 {
-    QFile file(path);
-    if (file.exists())
-        file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0)
+        return errno == ENOENT ? Kind::Missing : Kind::Other;
+    return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
 }
 
-void makeReadOnly(const QString& path)
-{
-    QFile file(path);
-    if (file.exists())
-        file.setPermissions(file.permissions() & ~WriteBits);
-}
+constexpr mode_t ReadOnlyMode = S_IRUSR;
+constexpr mode_t WritableMode = S_IRUSR | S_IWUSR;
 
 } // namespace
 
@@ -37,21 +36,37 @@ QString configFilePath(const QString& programDir)
 
 ConfigReadResult SUB_READ_CONFIG(const QString& programDir, CONFIG_RECORD& config)
 {
-    const QString path = configFilePath(programDir);
-    if (!QFileInfo::exists(path)) {
+    const QByteArray native = QFile::encodeName(configFilePath(programDir));
+    switch (kindOf(native)) {
+    case Kind::Missing:
         SUB_SET_CONFIG(config);
         SUB_WRITE_CONFIG(programDir, config);
         return ConfigReadResult::Created;
+    case Kind::Other:
+        SUB_SET_CONFIG(config);
+        return ConfigReadResult::NotAFile;
+    case Kind::Regular:
+        break;
     }
 
-    makeWritable(path);
-    QByteArray bytes;
-    {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.read(CONFIG_RECORD::Size);
+    QByteArray bytes(CONFIG_RECORD::Size, '\0');
+    qint64 got = 0;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            while (got < bytes.size()) {
+                const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                got += n;
+            }
+        }
+        ::close(fd);
     }
-    makeReadOnly(path);
+    bytes.truncate(int(got));
 
     CONFIG_RECORD read;
     if (!read.decode(bytes)) {
@@ -64,19 +79,37 @@ ConfigReadResult SUB_READ_CONFIG(const QString& programDir, CONFIG_RECORD& confi
 
 bool SUB_WRITE_CONFIG(const QString& programDir, const CONFIG_RECORD& config)
 {
-    const QString path = configFilePath(programDir);
-    makeWritable(path);
-    bool ok = false;
-    {
-        QFile file(path);
-        // ReadWrite creates a missing file and, unlike WriteOnly, never truncates.
-        if (file.open(QIODevice::ReadWrite)) {
-            const QByteArray bytes = config.encode();
-            ok = file.write(bytes) == bytes.size();
-            ok = file.flush() && ok;
-        }
+    const QByteArray native = QFile::encodeName(configFilePath(programDir));
+    const Kind kind = kindOf(native);
+    if (kind == Kind::Other)
+        return false;
+    if (kind == Kind::Regular)
+        ::chmod(native.constData(), WritableMode);
+
+    // Never truncated: bytes beyond the record stay as they are.
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, WritableMode);
+    if (fd < 0) {
+        if (kind == Kind::Regular)
+            ::chmod(native.constData(), ReadOnlyMode);
+        return false;
     }
-    makeReadOnly(path);
+    bool ok = false;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const QByteArray bytes = config.encode();
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        ok = done == bytes.size();
+        ::fchmod(fd, ReadOnlyMode);
+    }
+    ::close(fd);
     return ok;
 }
 
@@ -93,7 +126,7 @@ QString readSplashSetting(const QString& programDir)
 bool writeSplashSetting(const QString& programDir, bool menuChecked)
 {
     QFile file(QDir(programDir).filePath(SplashFileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     const QByteArray line = menuChecked ? QByteArrayLiteral("False\r\n") : QByteArrayLiteral("True\r\n");
     return file.write(line) == line.size() && file.flush();

@@ -3,6 +3,7 @@
 #include "store/Cp1252.h"
 #include "store/FixedText.h"
 
+#include <QFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -212,4 +213,39 @@ bool shortcutInUse(const CONFIG_RECORD& c, int slot)
     if (slot < 1 || slot > 5)
         return false;
     return FixedText::trimmed(*texts[slot - 1]) != ConfigValue::EmptyShortcut;
+}
+
+bool storePathSetting(QString& field, const QString& path)
+{
+    constexpr int width = 200;
+    const bool plain = Cp1252::canEncode(path) && path.size() <= width && !path.startsWith(PathSettingPrefix)
+        && !path.startsWith(QLatin1Char(' ')) && !path.endsWith(QLatin1Char(' '));
+    if (plain) {
+        field = path;
+        return true;
+    }
+    // Byte form: every byte one character, except "%", spaces and control
+    // bytes, which are written "%XX" so that trimming the field or reading
+    // it as text cannot change them.
+    QByteArray bytes;
+    for (const char ch : QFile::encodeName(path)) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b <= 0x20 || b == '%' || b == 0x7F)
+            bytes += '%' + QByteArray::number(b, 16).rightJustified(2, '0').toUpper();
+        else
+            bytes += ch;
+    }
+    const QString form = PathSettingPrefix + Cp1252::decode(bytes);
+    if (form.size() > width)
+        return false;
+    field = form;
+    return true;
+}
+
+QString pathSetting(const QString& field)
+{
+    if (field.startsWith(PathSettingPrefix))
+        return QFile::decodeName(QByteArray::fromPercentEncoding(
+            Cp1252::encode(FixedText::trimmed(field.mid(PathSettingPrefix.size())))));
+    return FixedText::trimmed(field);
 }

@@ -102,6 +102,19 @@ constexpr qint16 Selected = -1;
 constexpr qint16 NotSelected = 0;
 } // namespace ConfigValue
 
+// The path fields (LAST_FILE, BACKUP_DIR, SHORTCUT_PATH_n) hold 200
+// Windows-1252 characters. A path that fits them exactly is stored as it is;
+// any other path (characters outside the code page, names that are not UTF-8,
+// leading or trailing spaces) is stored as "utf-8:" followed by the path's
+// bytes, one character per byte, which reads back to the very same path. A
+// stored path always begins with "/", so the prefix cannot be mistaken for one.
+inline const QString PathSettingPrefix = QStringLiteral("utf-8:");
+// Stores `path` into `field`; false (and `field` untouched) when even the
+// byte form is longer than the field.
+bool storePathSetting(QString& field, const QString& path);
+// The path a field holds (trimmed, the byte form decoded).
+QString pathSetting(const QString& field);
+
 // Where each field sits in the file, for code that needs the layout itself.
 struct ConfigFieldLayout
 {

@@ -51,6 +51,8 @@ struct ProgramState
     // Set once the start-up password dialog accepted a password, so start-up
     // does not run again while that file is being opened.
     bool startupPasswordAccepted = false;
+    // The "path too long to be remembered" notice is shown once a run.
+    bool lastFileNoticeShown = false;
 
     // Services, set up by main() (tests: fixed clock, scripted randomness).
     const Clock* clock = nullptr;

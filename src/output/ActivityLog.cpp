@@ -18,6 +18,8 @@ namespace {
 
 const QString kSource = QStringLiteral("Tessarin");
 
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 Error fileError(const QFile& file, const QString& what)
 {
     const int err = errno;
@@ -86,7 +88,8 @@ Error ActivityLog::append(const char* event, const QString& details) const
     if (m_config.RECORD_ACTIVITY != 1)
         return Error();
     QFile file(path());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // The log says what the person keeps and does: owner-only.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, OwnerOnly))
         return fileError(file, LogFileName);
     const QByteArray line = logLine(m_clock.now(), event, details);
     if (file.write(line) != line.size() || !file.flush())
@@ -146,7 +149,7 @@ Error archiveLog(const QString& programDir, const QDate& today, QString* archive
     if (!log.rename(archive))
         return fileError(log, LogFileName);
     QFile fresh(logFilePath(programDir));
-    if (!fresh.open(QIODevice::WriteOnly))
+    if (!fresh.open(QIODevice::WriteOnly, OwnerOnly))
         return fileError(fresh, LogFileName);
     return Error();
 }
@@ -154,7 +157,7 @@ Error archiveLog(const QString& programDir, const QDate& today, QString* archive
 Error clearLog(const QString& programDir)
 {
     QFile file(logFilePath(programDir));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, OwnerOnly))
         return fileError(file, LogFileName);
     return Error();
 }

@@ -10,11 +10,14 @@
 #include <openssl/crypto.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <thread>
 
@@ -397,18 +400,68 @@ Error writeContent(QIODevice& device, const HeaderRecord& header, const EntryTab
     return {};
 }
 
+QString nextSaveCount(const QString& stored)
+{
+    constexpr qint64 largest = 99999999; // eight characters
+    const QString text = FixedText::trimmed(stored);
+    int digits = 0;
+    while (digits < text.size() && text.at(digits) >= QLatin1Char('0') && text.at(digits) <= QLatin1Char('9'))
+        ++digits;
+    if (digits == 0)
+        return QStringLiteral("1");
+    if (digits > 8)
+        return QString::number(largest);
+    const qint64 count = text.left(digits).toLongLong();
+    return QString::number(count >= largest ? largest : count + 1);
+}
+
+void applySaveMode(int fd, const QString& path)
+{
+    struct stat st;
+    const QByteArray native = QFile::encodeName(path);
+    mode_t mode = S_IRUSR | S_IWUSR;
+    if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
+        mode = st.st_mode & 07777;
+    if (fd >= 0)
+        ::fchmod(fd, mode);
+}
+
+void syncFolderOf(const QString& path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void InfoFile::wipeSecrets()
+{
+    header.setText(HeaderField::FilePassword, QString());
+    header.setText(HeaderField::FileKey, QString());
+    table.wipe();
+    path.clear();
+}
+
 Error SUB_ENCRYPT(InfoFile& file, bool encipher, const Clock& clock, StoreObserver* observer)
 {
     ProgressTracker progress(observer);
+    const QString path = file.path;
+    if (path.isEmpty())
+        return Error::make(Error::WriteIncomplete, kSource, QStringLiteral("The file has no path to be saved to."));
+
     HeaderRecord& h = file.header;
-    h.setText(HeaderField::SaveCount, QString::number(h.text(HeaderField::SaveCount).toLongLong() + 1));
+    h.setText(HeaderField::SaveCount, nextSaveCount(h.text(HeaderField::SaveCount)));
     h.setText(HeaderField::ModificationDate, headerDateText(clock.now()));
+    // What the format keeps of the folder: its text, cut to the field.
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    h.setText(HeaderField::FileDirectory, slash < 0 ? QString() : path.left(slash + 1));
 
     progress.status(QStringLiteral("Generating Checksum..."));
     h.setText(HeaderField::FileChecksum, SUB_GET_CHECKSUM(file.table, observer));
     progress.status(QStringLiteral("Saving File..."));
 
-    const QString path = h.filePath();
     QSaveFile target(path);
     errno = 0;
     if (!target.open(QIODevice::WriteOnly)) {
@@ -416,6 +469,7 @@ Error SUB_ENCRYPT(InfoFile& file, bool encipher, const Clock& clock, StoreObserv
         return Error::make(err > 0 && err < 1000 ? err : Error::WriteIncomplete, kSource,
                            QStringLiteral("%1 could not be created: %2").arg(path, target.errorString()));
     }
+    applySaveMode(target.handle(), path);
     if (Error e = writeContent(target, h, file.table, encipher, observer)) {
         target.cancelWriting();
         return e;
@@ -426,6 +480,7 @@ Error SUB_ENCRYPT(InfoFile& file, bool encipher, const Clock& clock, StoreObserv
         return Error::make(err > 0 && err < 1000 ? err : Error::WriteIncomplete, kSource,
                            QStringLiteral("%1 could not be saved: %2").arg(path, target.errorString()));
     }
+    syncFolderOf(path);
     // In memory the date moves on once more; the file keeps the stamp above.
     h.setText(HeaderField::ModificationDate, headerDateText(clock.now()));
     return {};
@@ -448,6 +503,7 @@ void initNewFile(InfoFile& file, const QString& directory, const QString& title,
     h.setText(HeaderField::ModificationDate, now);
     h.setRaw(HeaderField::Reserved, reserved.isEmpty() ? HeaderRecord::newReservedFiller() : reserved);
     file.table.wipe();
+    file.path = dir + FixedText::trimmed(title) + QStringLiteral(".TSP");
 }
 
 Error readHeadOfFile(const QString& path, FileHead& head)

@@ -12,15 +12,23 @@ class Clock;
 class QIODevice;
 class StoreObserver;
 
-// An information file in memory: its header record and its entries.
+// An information file in memory: its header record, its entries and the
+// real path it was opened from, created at or saved as. Every write goes to
+// `path`; the header's File Title and File Directory are only what the format
+// stores and the window shows, never a place to write to.
 struct InfoFile
 {
     HeaderRecord header;
     EntryTable table;
+    QString path;
+
+    // Overwrites the secrets the file holds in memory (the file password,
+    // the key and every entry) and forgets the path.
+    void wipeSecrets();
 };
 
 // Fills a new, empty file in memory: the trimmed title, the directory (with
-// its final "/"), the key derived from the password or "*" without one, save
+// its final "/"), the real path directory + title + ".TSP", the key derived from the password or "*" without one, save
 // count "1", both dates now and the Reserved filler (fresh digits from the
 // system's random source unless the caller draws its own). The checksum is
 // left as it was; the first save computes it.
@@ -81,12 +89,26 @@ bool checksumMatches(const HeaderRecord& header, const QString& computed);
 Error writeContent(QIODevice& device, const HeaderRecord& header, const EntryTable& table,
                    bool encipher, StoreObserver* observer = nullptr);
 
-// Saves the open file to File Directory + File Title + ".TSP": adds one to
-// the save count, stamps the modification date, refreshes the checksum and
-// writes the whole file. The old file is replaced only once the new content
-// is complete on disk.
+// Saves the open file to its real path (`file.path`): adds one to the save
+// count, stamps the modification date, stores the path's directory as File
+// Directory, refreshes the checksum and writes the whole file. The old file is
+// replaced only once the new content is complete on disk, and the folder is
+// synced after the rename. A new file is owner-only (0600); an existing one
+// keeps its mode.
 Error SUB_ENCRYPT(InfoFile& file, bool encipher, const Clock& clock,
                   StoreObserver* observer = nullptr);
+
+// The Save Count after one more save: the leading digits of the stored text
+// plus one. A text without leading digits starts again at "1"; the largest
+// count the field holds (99999999) stays as it is rather than wrapping.
+QString nextSaveCount(const QString& stored);
+
+// Makes `fd` (a file about to replace `path`) carry the mode `path` has now,
+// or owner read/write when `path` does not exist yet.
+void applySaveMode(int fd, const QString& path);
+// Flushes the folder of `path` to the disk, so a rename in it survives a
+// power cut. Failures are ignored: the file itself is already complete.
+void syncFolderOf(const QString& path);
 
 // Opens `path` and reads it with K or "*" (no checksum test).
 Error readFile(const QString& path, const QString& keyOrStar, FileContent& out,

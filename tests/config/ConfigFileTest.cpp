@@ -1,8 +1,13 @@
 #include "config/ConfigFile.h"
+#include "config/ProgramDirectory.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <sys/stat.h>
 
 #include "TestFiles.h"
 
@@ -95,14 +100,97 @@ TEST_F(ConfigFile, UnreadableFileFallsBackToDefaultsAndIsLeftAlone)
     EXPECT_EQ(config, defaults());
     EXPECT_EQ(readAll(path()), QByteArray(2269, '\x07'));
 
-    // Not a file at all.
-    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QFile::remove(path());
-    ASSERT_TRUE(QDir(dir.path()).mkdir(ConfigFileName));
-    config.GEN_LENGTH = 20;
-    EXPECT_EQ(SUB_READ_CONFIG(dir.path(), config), ConfigReadResult::Unreadable);
-    EXPECT_EQ(config, defaults());
-    EXPECT_FALSE(SUB_WRITE_CONFIG(dir.path(), config));
+}
+
+namespace {
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(-1);
+}
+
+} // namespace
+
+// Anything but a regular file under the name is neither read, written nor
+// has its mode changed: defaults are used and the caller says why.
+TEST_F(ConfigFile, ANameTakenByAnythingButARegularFileIsLeftAlone)
+{
+    const QString other = dir.filePath(QStringLiteral("elsewhere"));
+    writeAll(other, "keep");
+    ::chmod(QFile::encodeName(other).constData(), 0644);
+    const struct
+    {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"directory", [&] { ASSERT_TRUE(QDir(dir.path()).mkdir(ConfigFileName)); ::chmod(QFile::encodeName(path()).constData(), 0755); }},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0644), 0); }},
+        {"symlink", [&] { ASSERT_TRUE(QFile::link(other, path())); }},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        const mode_t before = modeOf(path());
+        CONFIG_RECORD config = defaults();
+        config.GEN_LENGTH = 20;
+        EXPECT_EQ(SUB_READ_CONFIG(dir.path(), config), ConfigReadResult::NotAFile) << c.what;
+        EXPECT_EQ(config, defaults()) << c.what;
+        EXPECT_FALSE(SUB_WRITE_CONFIG(dir.path(), config)) << c.what;
+        EXPECT_EQ(modeOf(path()), before) << c.what;
+        EXPECT_EQ(modeOf(other), mode_t(0644)) << c.what;
+        EXPECT_EQ(readAll(other), QByteArray("keep")) << c.what;
+        QFileInfo(path()).isDir() ? QDir(path()).removeRecursively() : QFile::remove(path());
+    }
+}
+
+TEST_F(ConfigFile, OwnFilesAreOwnerOnly)
+{
+    const mode_t old = ::umask(0);
+    CONFIG_RECORD config;
+    SUB_READ_CONFIG(dir.path(), config);
+    EXPECT_EQ(modeOf(path()), mode_t(0400));
+    ::chmod(QFile::encodeName(path()).constData(), 0644);
+    EXPECT_TRUE(SUB_WRITE_CONFIG(dir.path(), config));
+    EXPECT_EQ(modeOf(path()), mode_t(0400));
+    EXPECT_TRUE(writeSplashSetting(dir.path(), true));
+    EXPECT_EQ(modeOf(dir.filePath(SplashFileName)), mode_t(0600));
+    ::umask(old);
+}
+
+TEST(PathSettings, EveryPathReadsBackAsItWasOrIsRefused)
+{
+    const QString longAscii = QStringLiteral("/") + QString(199, QLatin1Char('a'));
+    const struct
+    {
+        QString path;
+        bool stored;
+        bool plain; // kept as the text itself
+    } cases[] = {
+        {QStringLiteral("/home/ann/Bank.TSP"), true, true},
+        {QStringLiteral("/home/ann/Café/bank.tsp"), true, true},
+        {longAscii, true, true},
+        {QStringLiteral("/home/ann/Документы/Банк.TSP"), true, false},
+        {QFile::decodeName("/home/ann/bad\xff\xfe/x.TSP"), true, false},
+        {QStringLiteral("/home/ann/ends with space /a.TSP "), true, false},
+        {QStringLiteral("/home/ann/100% sure/a.TSP"), true, true},
+        {QStringLiteral("/home/ann/utf-8:/a.TSP"), true, true},
+        {longAscii + QStringLiteral("b"), false, false},
+        {QStringLiteral("/") + QString(120, QChar(0x0416)), false, false},
+    };
+    for (const auto& c : cases) {
+        CONFIG_RECORD config = defaults();
+        const bool stored = storePathSetting(config.LAST_FILE, c.path);
+        EXPECT_EQ(stored, c.stored) << qPrintable(c.path);
+        if (!stored) {
+            EXPECT_EQ(config.LAST_FILE, ConfigValue::NoLastFile) << "left untouched";
+            continue;
+        }
+        EXPECT_EQ(config.LAST_FILE == c.path, c.plain) << qPrintable(c.path);
+        // Through the record's bytes, as the next start reads it.
+        CONFIG_RECORD read;
+        ASSERT_TRUE(read.decode(config.encode()));
+        EXPECT_EQ(pathSetting(read.LAST_FILE), c.path) << qPrintable(c.path);
+    }
 }
 
 TEST_F(ConfigFile, SplashSettingUsesTheLastLineExactly)
@@ -151,3 +239,25 @@ TEST_F(ConfigFile, SplashWriterRewritesTheWholeFile)
 }
 
 } // namespace
+
+TEST(ProgramDirectoryChoice, TheExecutableFolderOnlyWhenMadePortableOnPurpose)
+{
+    const struct
+    {
+        const char* marker; // file put beside the executable, or none
+        bool portable;
+    } cases[] = {{nullptr, false}, {"TS.CFG", true}, {"portable", true}, {"TS.LOG", false}};
+    for (const auto& c : cases) {
+        QTemporaryDir exe, home;
+        if (c.marker)
+            writeAll(exe.filePath(QString::fromLatin1(c.marker)), "");
+        const QString data = home.filePath(QStringLiteral("share/Tessarin"));
+        const QString chosen = chooseProgramDirectory(exe.path(), data);
+        EXPECT_EQ(chosen, c.portable ? exe.path() : data) << (c.marker ? c.marker : "none");
+        if (!c.portable) {
+            struct stat st;
+            ASSERT_EQ(::stat(QFile::encodeName(data).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode_t(0700));
+        }
+    }
+}

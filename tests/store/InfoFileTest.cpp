@@ -7,13 +7,16 @@
 #include "store/StoreObserver.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -295,3 +298,73 @@ TEST(InfoFile, FailedWritesLeaveThePreviousFile)
 }
 
 } // namespace
+
+namespace {
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(-1);
+}
+
+} // namespace
+
+TEST(InfoFileSave, SaveCountMovesOnSanely)
+{
+    const struct
+    {
+        const char* stored;
+        const char* next;
+    } cases[] = {
+        {"1", "2"},           {"0", "1"},
+        {"12x", "13"},        // leading digits count, the rest is damage
+        {"abc", "1"},         {"", "1"},
+        {"99999998", "99999999"},
+        {"99999999", "99999999"}, // the largest count stays, never wraps to "10000000"
+        {"123456789", "99999999"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nextSaveCount(QString::fromLatin1(c.stored)), QLatin1String(c.next)) << c.stored;
+}
+
+TEST(InfoFileSave, WritesTheRealPathOnlyAndStoresItsFolderAsText)
+{
+    QTemporaryDir dir;
+    InfoFile f = makeFile(dir.path(), 1, QString());
+    f.path = dir.filePath(QStringLiteral("bank.tsp"));
+    // A title from a crafted file never steers the write.
+    f.header.setText(HeaderField::FileTitle, QStringLiteral("../Victim"));
+    ASSERT_FALSE(SUB_ENCRYPT(f, false, FixedClock(kNow)));
+
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("bank.tsp")});
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(dir.path()).dir().filePath(QStringLiteral("Victim.TSP"))));
+    EXPECT_EQ(f.header.text(HeaderField::FileDirectory), dir.path() + QStringLiteral("/"));
+
+    InfoFile empty;
+    EXPECT_TRUE(SUB_ENCRYPT(empty, false, FixedClock(kNow))) << "no path, no write";
+}
+
+TEST(InfoFileSave, NewFilesAreOwnerOnlyAndResavesKeepTheirMode)
+{
+    QTemporaryDir dir;
+    const mode_t old = ::umask(0);
+    InfoFile f = makeFile(dir.path(), 1, QStringLiteral("secret pw 1"));
+    ASSERT_FALSE(SUB_ENCRYPT(f, true, FixedClock(kNow)));
+    EXPECT_EQ(modeOf(f.path), mode_t(0600));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(f.path).constData(), 0640), 0);
+    ASSERT_FALSE(SUB_ENCRYPT(f, true, FixedClock(kNow)));
+    EXPECT_EQ(modeOf(f.path), mode_t(0640));
+    ::umask(old);
+}
+
+TEST(InfoFileSave, ClosingOverwritesTheSecretsHeldInMemory)
+{
+    QTemporaryDir dir;
+    InfoFile f = makeFile(dir.path(), 2, QStringLiteral("secret pw 1"));
+    f.wipeSecrets();
+    EXPECT_TRUE(f.header.text(HeaderField::FilePassword).isEmpty());
+    EXPECT_TRUE(f.header.text(HeaderField::FileKey).isEmpty());
+    EXPECT_TRUE(f.table.isEmpty());
+    EXPECT_TRUE(f.path.isEmpty());
+}
