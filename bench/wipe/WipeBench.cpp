@@ -54,7 +54,7 @@ public:
     void setWipeTag(const QString&) override {}
     void setLogoLit(bool) override {}
     void setTimerEnabled(Timer, bool) override {}
-    void ENABLE(bool) override {}
+    void setControlsEnabled(bool) override {}
     void reloadFileList() override {}
     void processEvents() override {}
     MsgAnswer message(const Message& m) override

@@ -2,7 +2,7 @@
 
 #include "wipe/DirList.h"
 #include "wipe/FileList.h"
-#include "wipe/PanelButton.h"
+#include "wipe/WipeButton.h"
 #include "wipe/WipeFile.h"
 #include "wipe/WipeTexts.h"
 
@@ -111,7 +111,7 @@ QFrame* line(const QString& name, QFrame::Shape shape)
 
 } // namespace
 
-FRM_WIPE::FRM_WIPE(WipePrompter* prompter, QWidget* parent)
+FrmWipe::FrmWipe(WipePrompter* prompter, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_dialogs(this)
@@ -124,9 +124,9 @@ FRM_WIPE::FRM_WIPE(WipePrompter* prompter, QWidget* parent)
     windowLoad();
 }
 
-FRM_WIPE::~FRM_WIPE() = default;
+FrmWipe::~FrmWipe() = default;
 
-void FRM_WIPE::buildControls()
+void FrmWipe::buildControls()
 {
     m_logo = new QLabel;
     m_logo->setObjectName(QStringLiteral("PIC_LOGO1"));
@@ -318,9 +318,9 @@ void FRM_WIPE::buildControls()
     m_time->setFont(bold);
     elapsed->setBuddy(m_time);
 
-    m_wipe = new PanelButton(kWipeCaption);
+    m_wipe = new WipeButton(kWipeCaption);
     m_wipe->setObjectName(QStringLiteral("CMD_WIPE"));
-    m_exit = new PanelButton(QStringLiteral("Exit"));
+    m_exit = new WipeButton(QStringLiteral("Exit"));
     m_exit->setObjectName(QStringLiteral("CMD_EXIT"));
 
     auto* progress = new QGridLayout;
@@ -379,16 +379,16 @@ void FRM_WIPE::buildControls()
     setTabOrder(m_opt[0], m_wipe);
     setTabOrder(m_wipe, m_exit);
 
-    connect(m_drive, qOverload<int>(&QComboBox::currentIndexChanged), this, &FRM_WIPE::onDriveChanged);
-    connect(m_dirs, &DirList::pathChanged, this, &FRM_WIPE::onDirectoryChanged);
-    connect(m_dirs, &DirList::openFailed, this, &FRM_WIPE::showPathError);
+    connect(m_drive, qOverload<int>(&QComboBox::currentIndexChanged), this, &FrmWipe::onDriveChanged);
+    connect(m_dirs, &DirList::pathChanged, this, &FrmWipe::onDirectoryChanged);
+    connect(m_dirs, &DirList::openFailed, this, &FrmWipe::showPathError);
     connect(m_files, &QListWidget::itemSelectionChanged, this, [this] { m_engine.selectionDisplay(); });
     connect(m_files, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { onFileProperties(m_files->row(item)); });
-    connect(m_netRefresh, &QPushButton::clicked, this, &FRM_WIPE::onTypedPath);
-    connect(m_browse, &QPushButton::clicked, this, &FRM_WIPE::onBrowse);
-    connect(m_filterButton, &QPushButton::clicked, this, &FRM_WIPE::onFilter);
-    connect(m_removeDir, &QPushButton::clicked, this, &FRM_WIPE::onRemoveDirectory);
+    connect(m_netRefresh, &QPushButton::clicked, this, &FrmWipe::onTypedPath);
+    connect(m_browse, &QPushButton::clicked, this, &FrmWipe::onBrowse);
+    connect(m_filterButton, &QPushButton::clicked, this, &FrmWipe::onFilter);
+    connect(m_removeDir, &QPushButton::clicked, this, &FrmWipe::onRemoveDirectory);
     connect(m_refreshDir, &QPushButton::clicked, this, [this] {
         m_dirs->refresh();
         m_engine.selectionDisplay();
@@ -397,15 +397,15 @@ void FRM_WIPE::buildControls()
         m_files->refresh();
         m_engine.selectionDisplay();
     });
-    connect(m_wipe, &PanelButton::clicked, this, &FRM_WIPE::onWipe);
-    connect(m_exit, &PanelButton::clicked, this, &FRM_WIPE::onExit);
+    connect(m_wipe, &WipeButton::clicked, this, &FrmWipe::onWipe);
+    connect(m_exit, &WipeButton::clicked, this, &FrmWipe::onExit);
 
     // The window sees key presses before the control with the focus.
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
 }
 
-void FRM_WIPE::fillDrives()
+void FrmWipe::fillDrives()
 {
     QSignalBlocker block(m_drive);
     m_drive->clear();
@@ -430,7 +430,7 @@ void FRM_WIPE::fillDrives()
         m_drive->addItem(labels[i], roots[i]);
 }
 
-void FRM_WIPE::windowLoad()
+void FrmWipe::windowLoad()
 {
     fillDrives();
     m_opt[0]->setChecked(true);
@@ -456,12 +456,12 @@ void FRM_WIPE::windowLoad()
 
 // ---- WipeView ----
 
-QString FRM_WIPE::directoryPath() const { return m_dirs->path(); }
-int FRM_WIPE::fileCount() const { return m_files->count(); }
-QString FRM_WIPE::fileName(int index) const { return m_files->item(index)->text(); }
-bool FRM_WIPE::isFileSelected(int index) const { return m_files->item(index)->isSelected(); }
+QString FrmWipe::directoryPath() const { return m_dirs->path(); }
+int FrmWipe::fileCount() const { return m_files->count(); }
+QString FrmWipe::fileName(int index) const { return m_files->item(index)->text(); }
+bool FrmWipe::isFileSelected(int index) const { return m_files->item(index)->isSelected(); }
 
-QLabel* FRM_WIPE::captionLabel(Caption which) const
+QLabel* FrmWipe::captionLabel(Caption which) const
 {
     switch (which) {
     case Caption::Size:
@@ -480,21 +480,21 @@ QLabel* FRM_WIPE::captionLabel(Caption which) const
     return m_currentFile;
 }
 
-QString FRM_WIPE::caption(Caption which) const { return captionLabel(which)->text(); }
-void FRM_WIPE::setCaption(Caption which, const QString& text) { captionLabel(which)->setText(text); }
-QString FRM_WIPE::wipeCaption() const { return m_wipe->text(); }
-QString FRM_WIPE::wipeTag() const { return m_wipe->tag(); }
-void FRM_WIPE::setWipeCaption(const QString& caption) { m_wipe->setText(caption); }
-void FRM_WIPE::setWipeTag(const QString& tag) { m_wipe->setTag(tag); }
+QString FrmWipe::caption(Caption which) const { return captionLabel(which)->text(); }
+void FrmWipe::setCaption(Caption which, const QString& text) { captionLabel(which)->setText(text); }
+QString FrmWipe::wipeCaption() const { return m_wipe->text(); }
+QString FrmWipe::wipeTag() const { return m_wipe->tag(); }
+void FrmWipe::setWipeCaption(const QString& caption) { m_wipe->setText(caption); }
+void FrmWipe::setWipeTag(const QString& tag) { m_wipe->setTag(tag); }
 
-void FRM_WIPE::setBar(Bar which, double percent)
+void FrmWipe::setBar(Bar which, double percent)
 {
     QProgressBar* bar = which == Bar::Total ? m_barTotal : m_barCurrent;
     bar->setValue(int(std::lround(percent * 10)));
     bar->setFormat(QString::number(std::round(percent * 10) / 10) + QLatin1Char('%'));
 }
 
-void FRM_WIPE::setLogoLit(bool lit)
+void FrmWipe::setLogoLit(bool lit)
 {
     m_logoLit = lit;
     QPalette pal = m_logo->palette();
@@ -502,7 +502,7 @@ void FRM_WIPE::setLogoLit(bool lit)
     m_logo->setPalette(pal);
 }
 
-void FRM_WIPE::setTimerEnabled(Timer which, bool enabled)
+void FrmWipe::setTimerEnabled(Timer which, bool enabled)
 {
     QTimer* timer = which == Timer::Main ? m_mainTimer : m_blinkTimer;
     if (enabled)
@@ -511,7 +511,7 @@ void FRM_WIPE::setTimerEnabled(Timer which, bool enabled)
         timer->stop();
 }
 
-void FRM_WIPE::ENABLE(bool enabled)
+void FrmWipe::setControlsEnabled(bool enabled)
 {
     m_dirs->setEnabled(enabled);
     m_files->setEnabled(enabled);
@@ -528,13 +528,13 @@ void FRM_WIPE::ENABLE(bool enabled)
     m_filter->setEnabled(enabled);
 }
 
-void FRM_WIPE::reloadFileList() { m_files->refresh(); }
-void FRM_WIPE::processEvents() { QCoreApplication::processEvents(); }
-MsgAnswer FRM_WIPE::message(const Message& message) { return m_prompter->message(message); }
+void FrmWipe::reloadFileList() { m_files->refresh(); }
+void FrmWipe::processEvents() { QCoreApplication::processEvents(); }
+MsgAnswer FrmWipe::message(const Message& message) { return m_prompter->message(message); }
 
 // ---- Handlers ----
 
-bool FRM_WIPE::isDriveRoot(const QString& path) const
+bool FrmWipe::isDriveRoot(const QString& path) const
 {
     if (path == QStringLiteral("/"))
         return true;
@@ -545,7 +545,7 @@ bool FRM_WIPE::isDriveRoot(const QString& path) const
     return false;
 }
 
-void FRM_WIPE::onDriveChanged(int index)
+void FrmWipe::onDriveChanged(int index)
 {
     if (index < 0)
         return;
@@ -563,7 +563,7 @@ void FRM_WIPE::onDriveChanged(int index)
     m_revertingDrive = false;
 }
 
-void FRM_WIPE::onDirectoryChanged(const QString& path)
+void FrmWipe::onDirectoryChanged(const QString& path)
 {
     m_files->setPath(path);
     m_engine.selectionDisplay();
@@ -571,7 +571,7 @@ void FRM_WIPE::onDirectoryChanged(const QString& path)
     m_removeDir->setEnabled(!isDriveRoot(path) && !m_engine.isRunning());
 }
 
-void FRM_WIPE::showPathError(int error)
+void FrmWipe::showPathError(int error)
 {
     QString text;
     if (error == ENOENT || error == ENOTDIR)
@@ -582,7 +582,7 @@ void FRM_WIPE::showPathError(int error)
     m_prompter->message({MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Directory/Drive Error"), text});
 }
 
-void FRM_WIPE::onTypedPath()
+void FrmWipe::onTypedPath()
 {
     if (m_engine.isRunning())
         return;
@@ -596,7 +596,7 @@ void FRM_WIPE::onTypedPath()
         showPathError(error);
 }
 
-void FRM_WIPE::onBrowse()
+void FrmWipe::onBrowse()
 {
     if (m_engine.isRunning())
         return;
@@ -613,7 +613,7 @@ void FRM_WIPE::onBrowse()
         showPathError(error);
 }
 
-void FRM_WIPE::onFilter()
+void FrmWipe::onFilter()
 {
     if (m_filter->isHidden()) {
         m_filterButton->setText(kFilterShownSymbol);
@@ -625,7 +625,7 @@ void FRM_WIPE::onFilter()
     applyFilter();
 }
 
-void FRM_WIPE::applyFilter()
+void FrmWipe::applyFilter()
 {
     if (m_engine.isRunning())
         return;
@@ -637,7 +637,7 @@ void FRM_WIPE::applyFilter()
     m_engine.selectionDisplay();
 }
 
-void FRM_WIPE::onRemoveDirectory()
+void FrmWipe::onRemoveDirectory()
 {
     const QString path = m_dirs->path();
     if (m_prompter->message({MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Delete Directory"),
@@ -663,7 +663,7 @@ void FRM_WIPE::onRemoveDirectory()
     m_files->refresh();
 }
 
-void FRM_WIPE::onFileProperties(int row)
+void FrmWipe::onFileProperties(int row)
 {
     if (row < 0)
         return;
@@ -684,14 +684,14 @@ void FRM_WIPE::onFileProperties(int row)
                          filePropertiesText(path, modified, entry.size)});
 }
 
-void FRM_WIPE::onWipe()
+void FrmWipe::onWipe()
 {
     m_engine.onWipeClicked();
     if (m_exitRequested && !m_engine.isRunning())
         close();
 }
 
-void FRM_WIPE::onExit()
+void FrmWipe::onExit()
 {
     if (m_engine.isRunning()) {
         // Finish the file in hand, then go.
@@ -701,7 +701,7 @@ void FRM_WIPE::onExit()
     close();
 }
 
-void FRM_WIPE::closeEvent(QCloseEvent* event)
+void FrmWipe::closeEvent(QCloseEvent* event)
 {
     if (m_engine.isRunning()) {
         m_exitRequested = true;
@@ -711,7 +711,7 @@ void FRM_WIPE::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-bool FRM_WIPE::eventFilter(QObject* watched, QEvent* event)
+bool FrmWipe::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -20,17 +20,17 @@ namespace tswipe {
 
 class DirList;
 class FileList;
-class PanelButton;
+class WipeButton;
 
 // The one window of TS Wipe: pick a directory, select files, choose a method
 // and wipe them. Each control carries its name as objectName.
-class FRM_WIPE : public QWidget, public WipeView {
+class FrmWipe : public QWidget, public WipeView {
     Q_OBJECT
 public:
     // `prompter` answers message boxes and the folder browser; without one
     // the window shows real dialogs.
-    explicit FRM_WIPE(WipePrompter* prompter = nullptr, QWidget* parent = nullptr);
-    ~FRM_WIPE() override;
+    explicit FrmWipe(WipePrompter* prompter = nullptr, QWidget* parent = nullptr);
+    ~FrmWipe() override;
 
     WipeEngine& engine() { return m_engine; }
 
@@ -50,7 +50,7 @@ public:
     void setWipeTag(const QString& tag) override;
     void setLogoLit(bool lit) override;
     void setTimerEnabled(Timer which, bool enabled) override;
-    void ENABLE(bool enabled) override;
+    void setControlsEnabled(bool enabled) override;
     void reloadFileList() override;
     void processEvents() override;
     MsgAnswer message(const Message& message) override;
@@ -95,8 +95,8 @@ private:
     QPushButton* m_refreshFile = nullptr;  // CMD_REFRESH_FILE
     QGroupBox* m_options = nullptr;        // FRA_OPTIONS
     QRadioButton* m_opt[3] = {};           // OPT_1..OPT_3
-    PanelButton* m_wipe = nullptr;         // CMD_WIPE
-    PanelButton* m_exit = nullptr;         // CMD_EXIT
+    WipeButton* m_wipe = nullptr;         // CMD_WIPE
+    WipeButton* m_exit = nullptr;         // CMD_EXIT
     QProgressBar* m_barTotal = nullptr;    // BAR_TOTAL
     QProgressBar* m_barCurrent = nullptr;  // BAR_CURRENT
     QLabel* m_selected = nullptr;          // LBL_SELECTED

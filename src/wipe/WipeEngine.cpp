@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace tswipe {
@@ -14,6 +15,9 @@ namespace {
 // While a long pass is written the window still gets its events this often,
 // so it repaints and the clock runs.
 constexpr qint64 kEventIntervalMs = 200;
+
+// Throw-away names tried in one directory before the file counts as failed.
+constexpr int kThrowAwayAttempts = 1000;
 
 } // namespace
 
@@ -28,15 +32,27 @@ QDateTime WipeEngine::now() const
     return m_clock ? m_clock() : QDateTime::currentDateTime();
 }
 
+bool WipeEngine::inRun(int index) const
+{
+    const bool leftOut = size_t(index) < m_leftOut.size() && m_leftOut[size_t(index)];
+    return !leftOut && m_view.isFileSelected(index);
+}
+
+int WipeEngine::countSelected() const
+{
+    int selected = 0;
+    for (int i = 0; i < m_view.fileCount(); ++i) {
+        if (inRun(i))
+            ++selected;
+    }
+    return selected;
+}
+
 void WipeEngine::selectionDisplay()
 {
-    const int count = m_view.fileCount();
-    m_state.selectedCount = 0;
-    for (int i = 0; i < count; ++i) {
-        if (m_view.isFileSelected(i))
-            ++m_state.selectedCount;
-    }
-    m_view.setCaption(Caption::Total, countText(m_state.selectedCount, count));
+    m_leftOut.clear();
+    m_state.selectedCount = countSelected();
+    m_view.setCaption(Caption::Total, countText(m_state.selectedCount, m_view.fileCount()));
 }
 
 void WipeEngine::onWipeClicked()
@@ -46,13 +62,8 @@ void WipeEngine::onWipeClicked()
         return;
     }
 
-    const int count = m_view.fileCount();
-    int selected = 0;
-    for (int i = 0; i < count; ++i) {
-        if (m_view.isFileSelected(i))
-            ++selected;
-    }
-    if (selected == 0) {
+    m_leftOut.assign(size_t(m_view.fileCount()), false);
+    if (countSelected() == 0) {
         m_view.message({MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Error"),
                         QStringLiteral("No files selected to wipe!")});
         return;
@@ -61,56 +72,96 @@ void WipeEngine::onWipeClicked()
                         QStringLiteral("All files wiped can NEVER be recovered. Continue with file wipe?")})
         != MsgAnswer::Yes)
         return;
+    if (!leaveOutHardLinks())
+        return;
 
-    m_running = true;
-    m_view.setWipeCaption(kStopCaption);
-    m_view.ENABLE(false);
-    m_state.startTime = now();
-    m_state.hours = m_state.minutes = m_state.seconds = 0;
-    m_view.setTimerEnabled(Timer::Main, true);
-
-    m_state.selectedCount = 0;
-    m_state.totalSizeKb = 0;
-    const QString directory = m_view.directoryPath();
-    for (int i = 0; i < count; ++i) {
-        if (!m_view.isFileSelected(i))
-            continue;
-        file::Entry entry;
-        if (!directory.isEmpty() && file::inspect(joinPath(directory, m_view.fileName(i)), &entry, nullptr))
-            m_state.totalSizeKb += sizeKb(entry.size);
-        ++m_state.selectedCount;
-    }
-
-    m_view.setCaption(Caption::TotalSize, kbText(m_state.totalSizeKb));
-    m_view.setCaption(Caption::Total, countText(m_state.selectedCount, count));
-    m_view.setCaption(Caption::Selected, QStringLiteral("Wiping:"));
-    m_view.setTimerEnabled(Timer::Blink, true);
-
-    switch (m_state.method) {
-    case 2:
-        WIPE_2();
-        break;
-    case 3:
-        WIPE_3();
-        break;
-    default:
-        WIPE_1();
-        break;
-    }
+    beginRun();
+    measureSelection();
+    runMethod(m_state.method);
 
     m_view.setCaption(Caption::Selected, QStringLiteral("Selected:"));
-    m_view.ENABLE(true);
+    m_view.setControlsEnabled(true);
     selectionDisplay();
     m_running = false;
 }
 
-void WipeEngine::WIPE_1() { run({Fill::Random}); }
-
-void WipeEngine::WIPE_2() { run({Fill::Ones, Fill::Zeros, Fill::Random}); }
-
-void WipeEngine::WIPE_3()
+// Overwriting a file with other names overwrites what those names show, and
+// only the selected name goes. Such files are wiped only after a Yes; on No
+// they are left out of the run. False when nothing is left to wipe.
+bool WipeEngine::leaveOutHardLinks()
 {
-    run({Fill::Ones, Fill::Zeros, Fill::Random, Fill::Random, Fill::Random, Fill::Random, Fill::Random});
+    const QString directory = m_view.directoryPath();
+    QStringList lines;
+    std::vector<int> linked;
+    for (int i = 0; i < m_view.fileCount(); ++i) {
+        if (!inRun(i))
+            continue;
+        file::Entry entry;
+        if (file::inspect(joinPath(directory, m_view.fileName(i)), &entry, nullptr) && entry.isRegular
+            && entry.links > 1) {
+            lines << displayName(m_view.fileName(i)) + QStringLiteral(" (%1 names)").arg(entry.links);
+            linked.push_back(i);
+        }
+    }
+    if (linked.empty())
+        return true;
+    if (m_view.message({MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Hard Links"), hardLinksText(lines)})
+        == MsgAnswer::Yes)
+        return true;
+    for (int i : linked)
+        m_leftOut[size_t(i)] = true;
+    return countSelected() > 0;
+}
+
+void WipeEngine::beginRun()
+{
+    m_running = true;
+    m_view.setWipeCaption(kStopCaption);
+    m_view.setControlsEnabled(false);
+    m_state.startTime = now();
+    m_state.hours = m_state.minutes = m_state.seconds = 0;
+    m_view.setTimerEnabled(Timer::Main, true);
+}
+
+// Counts the entries of the run and adds up their sizes; a link adds no size.
+void WipeEngine::measureSelection()
+{
+    m_state.selectedCount = 0;
+    m_state.linkCount = 0;
+    m_state.totalSizeKb = 0;
+    const QString directory = m_view.directoryPath();
+    for (int i = 0; i < m_view.fileCount(); ++i) {
+        if (!inRun(i))
+            continue;
+        ++m_state.selectedCount;
+        file::Entry entry;
+        if (directory.isEmpty() || !file::inspect(joinPath(directory, m_view.fileName(i)), &entry, nullptr))
+            continue;
+        if (entry.isSymLink)
+            ++m_state.linkCount;
+        else
+            m_state.totalSizeKb += sizeKb(entry.size);
+    }
+
+    m_view.setCaption(Caption::TotalSize, kbText(m_state.totalSizeKb));
+    m_view.setCaption(Caption::Total, countText(m_state.selectedCount, m_view.fileCount()));
+    m_view.setCaption(Caption::Selected, QStringLiteral("Wiping:"));
+    m_view.setTimerEnabled(Timer::Blink, true);
+}
+
+void WipeEngine::runMethod(int method)
+{
+    switch (method) {
+    case 2:
+        run({Fill::Ones, Fill::Zeros, Fill::Random});
+        break;
+    case 3:
+        run({Fill::Ones, Fill::Zeros, Fill::Random, Fill::Random, Fill::Random, Fill::Random, Fill::Random});
+        break;
+    default:
+        run({Fill::Random});
+        break;
+    }
 }
 
 unsigned char WipeEngine::fillByte(Fill fill)
@@ -130,48 +181,64 @@ unsigned char WipeEngine::fillByte(Fill fill)
 void WipeEngine::run(const std::vector<Fill>& passes)
 {
     m_random.seed(QRandomGenerator::system()->generate());
-    int progress = 1;
-    int wiped = 0;
-    int failed = 0;
+    Tally tally;
     bool stopped = false;
-
     const int count = m_view.fileCount();
     for (int i = 0; i < count; ++i) {
         m_state.listIndex = i;
-        if (m_view.isFileSelected(i)) {
-            const bool ok = wipeFile(m_view.directoryPath(), m_view.fileName(i), passes);
-            const int selected = qMax(m_state.selectedCount, 1);
-            m_view.setBar(Bar::Total, double(progress) / selected * 100);
-            ++progress;
-            if (ok) {
-                ++wiped;
-                m_view.setCaption(Caption::Total, countText(wiped, m_state.selectedCount));
-            } else {
-                ++failed;
-            }
-            m_view.processEvents();
-        }
+        if (inRun(i))
+            wipeEntry(i, passes, &tally);
         if (stopAnswered()) {
             stopped = true;
             break;
         }
     }
+    if (!stopped)
+        showResults(tally);
+    resetDisplay();
+}
 
-    if (!stopped) {
-        m_view.setTimerEnabled(Timer::Main, false);
-        m_view.setTimerEnabled(Timer::Blink, false);
-        m_view.setLogoLit(false);
-        if (wiped != 0) {
-            m_view.message({MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Summary"),
-                            summaryText(wiped, m_state.selectedCount, m_view.caption(Caption::TotalSize),
-                                        m_state.hours, m_state.minutes, m_state.seconds)});
-        }
-        if (failed != 0) {
-            m_view.message({MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Tessarin - File Wipe Notice"),
-                            noticeText(failed)});
-        }
+void WipeEngine::wipeEntry(int index, const std::vector<Fill>& passes, Tally* tally)
+{
+    const Outcome outcome = wipeFile(m_view.directoryPath(), m_view.fileName(index), passes);
+    m_view.setBar(Bar::Total, double(tally->progress) / qMax(m_state.selectedCount, 1) * 100);
+    ++tally->progress;
+    switch (outcome) {
+    case Outcome::Wiped:
+        ++tally->wiped;
+        m_view.setCaption(Caption::Total, countText(tally->wiped, m_state.selectedCount - m_state.linkCount));
+        break;
+    case Outcome::LinkRemoved:
+        ++tally->links;
+        break;
+    case Outcome::Failed:
+        ++tally->failed;
+        break;
     }
+    m_view.processEvents();
+}
 
+void WipeEngine::showResults(const Tally& tally)
+{
+    m_view.setTimerEnabled(Timer::Main, false);
+    m_view.setTimerEnabled(Timer::Blink, false);
+    m_view.setLogoLit(false);
+    if (tally.wiped != 0 || tally.links != 0) {
+        QString text = summaryText(tally.wiped, m_state.selectedCount - m_state.linkCount,
+                                   m_view.caption(Caption::TotalSize), m_state.hours, m_state.minutes,
+                                   m_state.seconds);
+        if (tally.links != 0)
+            text += QStringLiteral("\n\n") + linksRemovedText(tally.links);
+        m_view.message({MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Summary"), text});
+    }
+    if (tally.failed != 0) {
+        m_view.message({MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Tessarin - File Wipe Notice"),
+                        noticeText(tally.failed)});
+    }
+}
+
+void WipeEngine::resetDisplay()
+{
     m_view.setBar(Bar::Total, 0);
     m_view.setBar(Bar::Current, 0);
     m_view.setCaption(Caption::CurrentFile, kIdleText);
@@ -204,23 +271,21 @@ bool WipeEngine::stopAnswered()
 }
 
 // Overwrites, renames and deletes one file. Every step is attempted as far as
-// it is safe; false means the file could not be wiped completely.
-bool WipeEngine::wipeFile(const QString& directory, const QString& name, const std::vector<Fill>& passes)
+// it is safe. A symbolic link is removed, never written through: that would
+// overwrite the file it points to. Pipes, sockets and devices are not ours to
+// write either.
+WipeEngine::Outcome WipeEngine::wipeFile(const QString& directory, const QString& name,
+                                         const std::vector<Fill>& passes)
 {
-    bool ok = true;
     const QString path = joinPath(directory, name);
-
     file::Entry entry;
-    if (!file::inspect(path, &entry, nullptr))
-        ok = false;
-    // A link is removed, never written through: that would overwrite the file
-    // it points to. Pipes, sockets and devices are not ours to write either.
-    const bool writable = entry.isRegular;
+    bool ok = file::inspect(path, &entry, nullptr);
     if (entry.exists && !entry.isRegular && !entry.isSymLink)
         ok = false;
 
     // Read-only files get their write bit for the wipe; a file that survives
     // gets its permissions back.
+    const bool writable = entry.isRegular;
     bool modeChanged = false;
     if (writable && !(entry.mode & S_IWUSR)) {
         if (file::setMode(path, entry.mode | S_IWUSR, nullptr))
@@ -229,11 +294,25 @@ bool WipeEngine::wipeFile(const QString& directory, const QString& name, const s
             ok = false;
     }
 
-    const qint64 length = entry.size;
-    m_view.setCaption(Caption::Size, kbText(sizeKb(length)));
-    m_view.setCaption(Caption::CurrentFile, currentFileText(path));
+    const qint64 length = entry.isSymLink ? 0 : entry.size;
+    m_view.setCaption(Caption::Size, entry.isSymLink ? kbText(0) : kbText(sizeKb(length)));
+    m_view.setCaption(Caption::CurrentFile, currentFileText(displayName(path)));
     m_view.processEvents();
 
+    if (!writePasses(path, length, passes, writable))
+        ok = false;
+
+    QString current = path;
+    if (ok && renameAndDelete(directory, path, &current))
+        return entry.isSymLink ? Outcome::LinkRemoved : Outcome::Wiped;
+    if (modeChanged)
+        file::setMode(current, entry.mode, nullptr);
+    return Outcome::Failed;
+}
+
+bool WipeEngine::writePasses(const QString& path, qint64 length, const std::vector<Fill>& passes, bool writable)
+{
+    bool ok = true;
     const double steps = double(passes.size() + 1);
     m_view.setBar(Bar::Current, 1 / steps * 100);
     QElapsedTimer sinceEvents;
@@ -255,22 +334,24 @@ bool WipeEngine::wipeFile(const QString& directory, const QString& name, const s
         }
         m_view.setBar(Bar::Current, double(k + 2) / steps * 100);
     }
+    return ok;
+}
 
-    // Only a file whose passes all succeeded goes, and only what was renamed
-    // here is deleted: a name already taken by the throw-away name must not
-    // cost that other file its life.
-    QString current = path;
-    if (ok) {
-        const QString throwAway = joinPath(directory, kThrowAwayName);
-        if (file::renameNoReplace(path, throwAway, nullptr)) {
-            current = throwAway;
-            if (file::removeFile(throwAway, nullptr))
-                return true;
+// Renames the file to a throw-away name and deletes that. A name already
+// taken is passed over for the next one; only what was renamed here is ever
+// deleted. `current` is left at the name the file has in the end.
+bool WipeEngine::renameAndDelete(const QString& directory, const QString& path, QString* current)
+{
+    for (int attempt = 0; attempt < kThrowAwayAttempts; ++attempt) {
+        const QString throwAway = joinPath(directory, throwAwayName(attempt));
+        int error = 0;
+        if (file::renameNoReplace(path, throwAway, &error)) {
+            *current = throwAway;
+            return file::removeFile(throwAway, nullptr);
         }
-        ok = false;
+        if (error != EEXIST && error != ENOTEMPTY)
+            return false;
     }
-    if (modeChanged)
-        file::setMode(current, entry.mode, nullptr);
     return false;
 }
 

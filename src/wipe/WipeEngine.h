@@ -12,8 +12,9 @@ namespace tswipe {
 
 // Window-level state of FRM_WIPE that a wipe run uses.
 struct WipeState {
-    int method = 1;           // 1, 2 or 3, set by OPT_1..OPT_3
-    int selectedCount = 0;    // selected entries of FIL_MAIN
+    int method = 1;           // 1, 2 or 3: the option chosen when the run starts
+    int selectedCount = 0;    // selected entries of FIL_MAIN in the run
+    int linkCount = 0;        // of those, symbolic links (removed, never wiped)
     qint64 totalSizeKb = 0;   // shown in LBL_TOTAL_SIZE
     QDateTime startTime;
     qint64 hours = 0;         // elapsed time of the last TMR_MAIN tick
@@ -40,11 +41,6 @@ public:
     // Click of CMD_WIPE: starts a run, or during a run asks it to stop.
     void onWipeClicked();
 
-    // One complete run over the selected entries with method 1, 2 or 3.
-    void WIPE_1();
-    void WIPE_2();
-    void WIPE_3();
-
     void onMainTimer();   // TMR_MAIN tick: elapsed time
     void onBlinkTimer();  // TMR_BLINK tick: logo blink
 
@@ -53,11 +49,29 @@ public:
 
 private:
     enum class Fill { Ones, Zeros, Random };
+    enum class Outcome { Wiped, LinkRemoved, Failed };
+    struct Tally {
+        int progress = 1;
+        int wiped = 0;
+        int failed = 0;
+        int links = 0;
+    };
 
+    bool inRun(int index) const;
+    int countSelected() const;
+    bool leaveOutHardLinks();
+    void beginRun();
+    void measureSelection();
+    void runMethod(int method);
     void run(const std::vector<Fill>& passes);
-    bool wipeFile(const QString& directory, const QString& name,
-                  const std::vector<Fill>& passes);
+    void wipeEntry(int index, const std::vector<Fill>& passes, Tally* tally);
+    void showResults(const Tally& tally);
+    void resetDisplay();
     bool stopAnswered();
+
+    Outcome wipeFile(const QString& directory, const QString& name, const std::vector<Fill>& passes);
+    bool writePasses(const QString& path, qint64 length, const std::vector<Fill>& passes, bool writable);
+    bool renameAndDelete(const QString& directory, const QString& path, QString* current);
     unsigned char fillByte(Fill fill);
     QDateTime now() const;
 
@@ -65,6 +79,7 @@ private:
     Clock m_clock;
     WipeState m_state;
     QRandomGenerator m_random;
+    std::vector<bool> m_leftOut;  // selected, but declined at the hard link question
     bool m_running = false;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -9,7 +12,15 @@
 // The file-system calls of a wipe, straight on POSIX so that links are never
 // followed, every pass reaches the device and a rename never replaces a file.
 // Each call returns false on failure and leaves errno's value in *error.
+//
+// A Linux name is a string of bytes in no particular encoding. Paths are held
+// as QString all the same, without loss: valid UTF-8 decodes as usual and any
+// other byte b becomes the lone surrogate U+DC00 + b, which no valid UTF-8
+// decodes to. Every call here turns the path back into the very same bytes.
 namespace tswipe::file {
+
+QByteArray encodeName(const QString& name);
+QString decodeName(const QByteArray& bytes);
 
 // Size of the pieces a pass is written in; memory use does not grow with the
 // file.
@@ -19,12 +30,21 @@ struct Entry {
     bool exists = false;
     bool isSymLink = false;
     bool isRegular = false;
+    bool isDirectory = false;
     qint64 size = 0;
     mode_t mode = 0;
+    qint64 links = 0;     // names the data has in the file system
+    QDateTime modified;
 };
 
-// lstat(): describes the entry itself, never what a link points to.
-bool inspect(const QString& path, Entry* entry, int* error);
+enum class Follow { No, Yes };
+
+// lstat() by default: describes the entry itself, never what a link points
+// to; Follow::Yes describes the target.
+bool inspect(const QString& path, Entry* entry, int* error, Follow follow = Follow::No);
+
+// The names in a directory, "." and ".." left out, in the order read.
+bool listNames(const QString& directory, QStringList* names, int* error);
 
 bool setMode(const QString& path, mode_t mode, int* error);
 

@@ -13,6 +13,37 @@ const QString kStopCaption = QStringLiteral("Stop");
 const QString kStopTag = QStringLiteral("STOP");
 const QString kThrowAwayName = QString(50, QLatin1Char('-')) + QStringLiteral(".---");
 
+QString throwAwayName(int attempt)
+{
+    if (attempt <= 0)
+        return kThrowAwayName;
+    const QString number = QString::number(attempt, 36);
+    return QString(50 - number.size(), QLatin1Char('-')) + number + QStringLiteral(".---");
+}
+
+QString displayName(const QString& name)
+{
+    QString shown;
+    shown.reserve(name.size());
+    for (int i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate();
+        if (pair) {
+            shown += name.mid(i, 2);
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            shown += QChar(QChar::ReplacementCharacter);
+        } else if (c < 0x20) {
+            shown += QChar(char16_t(0x2400 + c));
+        } else if (c == 0x7F) {
+            shown += QChar(char16_t(0x2421));
+        } else {
+            shown += QChar(c);
+        }
+    }
+    return shown;
+}
+
 QString joinPath(const QString& directory, const QString& name)
 {
     if (directory.endsWith(QLatin1Char('/')))
@@ -60,6 +91,21 @@ QString noticeText(int failed)
     if (failed == 1)
         return QStringLiteral("1 File was in use and could not be wiped");
     return QString::number(failed) + QStringLiteral(" Files were in use and could not be wiped");
+}
+
+QString linksRemovedText(int links)
+{
+    if (links == 1)
+        return QStringLiteral("1 link was removed without wiping the file it points to.");
+    return QString::number(links) + QStringLiteral(" links were removed without wiping the files they point to.");
+}
+
+QString hardLinksText(const QStringList& files)
+{
+    return QStringLiteral("These selected files have other names (hard links) that share their data:\n\n")
+        + files.join(QLatin1Char('\n'))
+        + QStringLiteral("\n\nWiping overwrites the data under every name but removes only the selected one."
+                         " Wipe these files as well?");
 }
 
 QString filterPattern(const QString& typed)

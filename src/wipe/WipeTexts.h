@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // The texts TS Wipe shows and the path rules behind them, as plain functions.
 namespace tswipe {
@@ -15,6 +16,15 @@ extern const QString kStopTag;        // CMD_WIPE Tag of a stop request
 extern const QString kThrowAwayName;  // 50 hyphens and ".---"
 
 // Directory & name, without doubling the separator of the root "/".
+// The name a file takes before it is deleted, always 54 characters: for
+// attempt 0 fifty hyphens and ".---", for later attempts (the name is taken)
+// the last hyphens carry the attempt number in base 36.
+QString throwAwayName(int attempt);
+
+// A name or path as the window shows it, on one line: bytes that are no
+// UTF-8 as U+FFFD, control characters as their visible pictures (U+2400 on).
+QString displayName(const QString& name);
+
 QString joinPath(const QString& directory, const QString& name);
 
 // The directory above `path`; "/" above a directory right below the root.
@@ -30,6 +40,11 @@ QString elapsedText(qint64 hours, qint64 minutes, qint64 seconds); // "0:1:5"
 QString summaryText(int wiped, int selected, const QString& totalSizeCaption,
                     qint64 hours, qint64 minutes, qint64 seconds);
 QString noticeText(int failed);
+// The line after the summary for symbolic links removed without their targets.
+QString linksRemovedText(int links);
+// The question before a run that would overwrite data other names share;
+// each line of `files` names one file and its count of names.
+QString hardLinksText(const QStringList& files);
 
 // The file list pattern for what was typed into the filter box.
 QString filterPattern(const QString& typed);

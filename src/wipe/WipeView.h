@@ -67,7 +67,7 @@ public:
     virtual void setWipeTag(const QString& tag) = 0;
     virtual void setLogoLit(bool lit) = 0;
     virtual void setTimerEnabled(Timer which, bool enabled) = 0;
-    virtual void ENABLE(bool enabled) = 0;
+    virtual void setControlsEnabled(bool enabled) = 0;
     virtual void reloadFileList() = 0;
 
     // Lets pending window events run once (repaint, timer ticks, Stop clicks).

@@ -6,7 +6,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TS Wipe"));
-    tswipe::FRM_WIPE window;
+    tswipe::FrmWipe window;
     window.show();
     return app.exec();
 }

@@ -1,4 +1,4 @@
-// FRM_WIPE on the offscreen platform, with message boxes answered by a script.
+// FrmWipe on the offscreen platform, with message boxes answered by a script.
 
 #include "wipe/FrmWipe.h"
 #include "wipe/WipeTexts.h"
@@ -86,7 +86,7 @@ protected:
     }
 
     ScriptedPrompter prompter;
-    FRM_WIPE window{&prompter};
+    FrmWipe window{&prompter};
     QTemporaryDir tmp;
 };
 

@@ -1,6 +1,7 @@
 // Whole wipe runs driven headless in a temporary directory.
 
 #include "wipe/WipeEngine.h"
+#include "wipe/WipeFile.h"
 #include "wipe/WipeTexts.h"
 
 #include <QDir>
@@ -13,8 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fcntl.h>
+#include <grp.h>
 #include <map>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tswipe;
@@ -113,7 +118,7 @@ public:
         litHistory.push_back(l);
     }
     void setTimerEnabled(Timer which, bool enabled) override { timers[which] = enabled; }
-    void ENABLE(bool enabled) override { enableCalls.push_back(enabled); }
+    void setControlsEnabled(bool enabled) override { enableCalls.push_back(enabled); }
     void reloadFileList() override
     {
         ++reloads;
@@ -239,10 +244,10 @@ TEST(WipeRun, SizesRoundUpToKilobytesAndBigFilesAreWrittenInPieces)
     EXPECT_TRUE(view.find("Summary")->text.startsWith("4/4 File(s) successfuly wiped! \n\nTotal wiped space: 2053 kb"));
 }
 
-TEST(WipeRun, ReadOnlyFilesAndLinksAreRemovedWithoutTouchingTheLinkTarget)
+TEST(WipeRun, ReadOnlyFilesAreWipedAndLinksRemovedApartWithoutTouchingTheTarget)
 {
     QTemporaryDir tmp, elsewhere;
-    writeFile(elsewhere.filePath("target.txt"), "precious");
+    writeFile(elsewhere.filePath("target.txt"), QByteArray(5000, 'p'));
     writeFile(tmp.filePath("readonly.txt"), "secret", 0400);
     ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.filePath("target.txt")).constData(),
                         QFile::encodeName(tmp.filePath("link.txt")).constData()),
@@ -254,11 +259,160 @@ TEST(WipeRun, ReadOnlyFilesAndLinksAreRemovedWithoutTouchingTheLinkTarget)
 
     EXPECT_FALSE(existsEntry(view.path("readonly.txt")));
     EXPECT_FALSE(existsEntry(view.path("link.txt")));
-    EXPECT_EQ(readAll(elsewhere.filePath("target.txt")), QByteArray("precious"));
+    EXPECT_EQ(readAll(elsewhere.filePath("target.txt")), QByteArray(5000, 'p'));
     EXPECT_EQ(view.titles(), QStringList({"Warning", "Summary"}));
-    EXPECT_TRUE(view.find("Summary")->text.startsWith("2/2 "));
+    // The link is neither a wiped file nor wiped space.
+    EXPECT_EQ(view.find("Summary")->text, "1/1 File(s) successfuly wiped! \n\n"
+                                          "Total wiped space: 1 kb\n\n"
+                                          "Elapsed time: 0 Hrs. 0 Mins. 0 Sec. \n\n"
+                                          "1 link was removed without wiping the file it points to.");
 }
 
+TEST(WipeRun, OnlyLinksSelectedStillSaysWhatWasRemoved)
+{
+    QTemporaryDir tmp;
+    writeFile(tmp.filePath("target.txt"), "kept");
+    for (const char* name : {"one", "two"}) {
+        ASSERT_EQ(::symlink("target.txt", QFile::encodeName(tmp.filePath(name)).constData()), 0);
+    }
+    FakeView view(tmp.path());
+    view.select({"one", "two"});
+    WipeEngine engine(view);
+    engine.onWipeClicked();
+
+    EXPECT_EQ(readAll(view.path("target.txt")), QByteArray("kept"));
+    EXPECT_EQ(view.titles(), QStringList({"Warning", "Summary"}));
+    EXPECT_TRUE(view.find("Summary")->text.startsWith("0/0 File(s) successfuly wiped! \n\nTotal wiped space: 0 kb"));
+    EXPECT_TRUE(view.find("Summary")->text.endsWith(
+        "\n\n2 links were removed without wiping the files they point to."));
+}
+
+namespace {
+struct HardLinkCase {
+    const char* name;
+    MsgAnswer answer;
+    bool linkedWiped;
+    QStringList titles;
+    QString summaryStart;
+};
+void PrintTo(const HardLinkCase& c, std::ostream* os) { *os << c.name; }
+class HardLinkTest : public ::testing::TestWithParam<HardLinkCase> {};
+} // namespace
+
+TEST_P(HardLinkTest, FilesWithOtherNamesAreWipedOnlyAfterYes)
+{
+    const HardLinkCase& c = GetParam();
+    QTemporaryDir tmp, other;
+    writeFile(tmp.filePath("linked.txt"), QByteArray(10, 'L'));
+    writeFile(tmp.filePath("plain.txt"), QByteArray(10, 'P'));
+    ASSERT_EQ(::link(QFile::encodeName(tmp.filePath("linked.txt")).constData(),
+                     QFile::encodeName(other.filePath("second name")).constData()),
+              0);
+    FakeView view(tmp.path());
+    view.select({"linked.txt", "plain.txt"});
+    view.answers = {MsgAnswer::Yes, c.answer};
+    WipeEngine engine(view);
+    engine.onWipeClicked();
+
+    EXPECT_EQ(view.titles(), c.titles);
+    const Message* question = view.find("Hard Links");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->buttons, MsgButtons::YesNo);
+    EXPECT_EQ(question->icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(question->text.contains("\nlinked.txt (2 names)\n")) << question->text.toStdString();
+    EXPECT_FALSE(question->text.contains("plain.txt"));
+
+    EXPECT_FALSE(existsEntry(view.path("plain.txt")));
+    EXPECT_EQ(existsEntry(view.path("linked.txt")), !c.linkedWiped);
+    // The other name keeps the fill bytes after Yes and the data after No.
+    const QByteArray left = readAll(other.filePath("second name"));
+    if (c.linkedWiped) {
+        EXPECT_EQ(left.size(), 12);
+        EXPECT_NE(left.left(10), QByteArray(10, 'L'));
+    } else {
+        EXPECT_EQ(left, QByteArray(10, 'L'));
+    }
+    EXPECT_TRUE(view.find("Summary")->text.startsWith(c.summaryStart));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HardLinkTest,
+    ::testing::Values(HardLinkCase{"Yes", MsgAnswer::Yes, true, {"Warning", "Hard Links", "Summary"},
+                                   "2/2 File(s) successfuly wiped! \n\nTotal wiped space: 2 kb"},
+                      HardLinkCase{"No", MsgAnswer::No, false, {"Warning", "Hard Links", "Summary"},
+                                   "1/1 File(s) successfuly wiped! \n\nTotal wiped space: 1 kb"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WipeRun, DecliningEveryHardLinkedFileStartsNoRun)
+{
+    QTemporaryDir tmp;
+    writeFile(tmp.filePath("a.txt"), "data");
+    ASSERT_EQ(::link(QFile::encodeName(tmp.filePath("a.txt")).constData(),
+                     QFile::encodeName(tmp.filePath("b.txt")).constData()),
+              0);
+    FakeView view(tmp.path());
+    view.select({"a.txt", "b.txt"});
+    view.answers = {MsgAnswer::Yes, MsgAnswer::No};
+    WipeEngine engine(view);
+    engine.onWipeClicked();
+
+    EXPECT_EQ(view.titles(), QStringList({"Warning", "Hard Links"}));
+    EXPECT_TRUE(view.messages[1].text.contains("\na.txt (2 names)\nb.txt (2 names)\n"));
+    EXPECT_TRUE(view.enableCalls.empty());
+    EXPECT_EQ(readAll(view.path("a.txt")), QByteArray("data"));
+}
+
+namespace {
+struct NameCase {
+    const char* label;
+    QByteArray bytes;   // the name on disk
+    QString shown;      // how the window shows it
+};
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
+class NameTest : public ::testing::TestWithParam<NameCase> {};
+} // namespace
+
+// Linux names are bytes: whatever they hold, the file is wiped under its own
+// name and shown on one line.
+TEST_P(NameTest, AnyNameIsWipedByItsBytesAndShownOnOneLine)
+{
+    const NameCase& c = GetParam();
+    QTemporaryDir tmp;
+    const QByteArray raw = QFile::encodeName(tmp.path()) + '/' + c.bytes;
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "secret", 6), 6);
+    ::close(fd);
+
+    const QString name = file::decodeName(c.bytes);
+    EXPECT_EQ(file::encodeName(name), c.bytes);
+    EXPECT_EQ(displayName(name), c.shown);
+
+    FakeView view(tmp.path());
+    view.names = QStringList{name};
+    view.selected = {true};
+    WipeEngine engine(view);
+    engine.onWipeClicked();
+
+    struct stat st;
+    EXPECT_NE(::lstat(raw.constData(), &st), 0) << "still there";
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty());
+    EXPECT_EQ(view.titles(), QStringList({"Warning", "Summary"}));
+    EXPECT_EQ(view.written[Caption::CurrentFile].front(),
+              currentFileText(displayName(joinPath(tmp.path(), name))));
+    EXPECT_TRUE(view.written[Caption::CurrentFile].front().endsWith(c.shown.toLower()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameTest,
+    ::testing::Values(NameCase{"Latin1Byte", QByteArray("bad\377.txt"), QString::fromUtf8("bad\xEF\xBF\xBD.txt")},
+                      NameCase{"Utf8", QByteArray("caf\xC3\xA9 \xF0\x9F\x94\x91"), QString::fromUtf8("caf\xC3\xA9 \xF0\x9F\x94\x91")},
+                      NameCase{"EncodedSurrogate", QByteArray("s\xED\xB2\x80"), QString::fromUtf8("s\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD")},
+                      NameCase{"Overlong", QByteArray("o\xC0\xAF"), QString::fromUtf8("o\xEF\xBF\xBD\xEF\xBF\xBD")},
+                      NameCase{"Truncated", QByteArray("t\xE2\x82"), QString::fromUtf8("t\xEF\xBF\xBD\xEF\xBF\xBD")},
+                      NameCase{"Newline", QByteArray("new\nline.txt"), QString::fromUtf8("new\xE2\x90\x8Aline.txt")},
+                      NameCase{"TabAndDelete", QByteArray("a\tb\x7F"), QString::fromUtf8("a\xE2\x90\x89" "b\xE2\x90\xA1")}),
+    [](const auto& info) { return std::string(info.param.label); });
 namespace {
 struct FailureCase {
     const char* name;
@@ -311,41 +465,87 @@ INSTANTIATE_TEST_SUITE_P(
                                   "2 Files were in use and could not be wiped"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WipeRun, ATakenThrowAwayNameFailsTheFileAndDeletesNothing)
+TEST(WipeRun, ATakenThrowAwayNameIsPassedOverAndKept)
 {
-    QTemporaryDir tmp;
-    writeFile(tmp.filePath(kThrowAwayName), "someone else's file");
-    writeFile(tmp.filePath("secret.txt"), QByteArray(10, 's'), 0400);
-    FakeView view(tmp.path());
-    view.select({"secret.txt"});
-    WipeEngine engine(view);
-    engine.onWipeClicked();
+    for (int taken : {1, 2}) {
+        QTemporaryDir tmp;
+        for (int n = 0; n < taken; ++n)
+            writeFile(tmp.filePath(throwAwayName(n)), "someone else's file " + QByteArray::number(n));
+        writeFile(tmp.filePath("secret.txt"), QByteArray(10, 's'), 0400);
+        FakeView view(tmp.path());
+        view.select({"secret.txt"});
+        WipeEngine engine(view);
+        engine.onWipeClicked();
 
-    EXPECT_EQ(readAll(view.path(kThrowAwayName)), QByteArray("someone else's file"));
-    // Overwritten but not renamed: it stays, with its permissions back.
-    EXPECT_EQ(readAll(view.path("secret.txt")).size(), 12);
-    struct stat st;
-    ASSERT_EQ(::stat(QFile::encodeName(view.path("secret.txt")).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0400u);
-    EXPECT_EQ(view.titles(), QStringList({"Warning", "Tessarin - File Wipe Notice"}));
+        EXPECT_FALSE(existsEntry(view.path("secret.txt"))) << taken;
+        for (int n = 0; n < taken; ++n) {
+            EXPECT_EQ(readAll(view.path(throwAwayName(n))), "someone else's file " + QByteArray::number(n));
+        }
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), taken);
+        EXPECT_EQ(view.titles(), QStringList({"Warning", "Summary"})) << taken;
+    }
 }
 
+// Root renames in any directory, so the run goes to a child process that
+// drops to an unprivileged user first; what it leaves is checked here.
 TEST(WipeRun, ADirectoryThatCannotBeWrittenKeepsItsFiles)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may rename in any directory";
     QTemporaryDir tmp;
-    writeFile(tmp.filePath("a.txt"), "data");
-    ::chmod(QFile::encodeName(tmp.path()).constData(), 0500);
-    FakeView view(tmp.path());
-    view.select({"a.txt"});
-    WipeEngine engine(view);
-    engine.onWipeClicked();
-    ::chmod(QFile::encodeName(tmp.path()).constData(), 0700);
+    writeFile(tmp.filePath("a.txt"), "data", 0600);
+    const QByteArray dir = QFile::encodeName(tmp.path());
+    const QByteArray file = QFile::encodeName(tmp.filePath("a.txt"));
+    uid_t uid = ::geteuid();
+    gid_t gid = ::getegid();
+    if (uid == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        uid = nobody ? nobody->pw_uid : 65534;
+        gid = nobody ? nobody->pw_gid : 65534;
+        ASSERT_EQ(::chown(dir.constData(), uid, gid), 0);
+        ASSERT_EQ(::chown(file.constData(), uid, gid), 0);
+    }
+    ASSERT_EQ(::chmod(dir.constData(), 0500), 0);
 
-    EXPECT_TRUE(existsEntry(view.path("a.txt")));
-    EXPECT_FALSE(existsEntry(view.path(kThrowAwayName)));
-    EXPECT_EQ(view.find("Tessarin - File Wipe Notice")->text, "1 File was in use and could not be wiped");
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(out[0]);
+        if (::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0))
+            ::_exit(2);
+        if (::geteuid() == 0)
+            ::_exit(3);
+        FakeView view(tmp.path());
+        view.select({"a.txt"});
+        WipeEngine engine(view);
+        engine.onWipeClicked();
+        QStringList report = view.titles();
+        if (const Message* notice = view.find("Tessarin - File Wipe Notice"))
+            report << notice->text;
+        const QByteArray bytes = report.join(QLatin1Char('|')).toUtf8();
+        const bool sent = ::write(out[1], bytes.constData(), size_t(bytes.size())) == bytes.size();
+        ::_exit(sent ? 0 : 4);
+    }
+    ::close(out[1]);
+    QByteArray report;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, int(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::chmod(dir.constData(), 0700);
+
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "2: could not drop privileges, 3: still root, 4: no report";
+    EXPECT_EQ(report, "Warning|Tessarin - File Wipe Notice|1 File was in use and could not be wiped");
+    // Overwritten, but the name could not go: the file stays, mode as it was.
+    EXPECT_EQ(readAll(tmp.filePath("a.txt")).size(), 6);
+    EXPECT_FALSE(existsEntry(tmp.filePath(kThrowAwayName)));
+    struct stat st;
+    ASSERT_EQ(::stat(file.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 namespace {
@@ -482,7 +682,15 @@ TEST(WipeTexts, PathRulesAndFormats)
     EXPECT_EQ(joinPath("/home/ann", "a.txt"), "/home/ann/a.txt");
     EXPECT_EQ(parentDirectory("/tmp"), "/");
     EXPECT_EQ(parentDirectory("/home/ann"), "/home");
-    EXPECT_EQ(kThrowAwayName.size(), 54);
+    for (int n : {0, 1, 35, 36, 1000}) {
+        const QString name = throwAwayName(n);
+        EXPECT_EQ(name.size(), 54) << n;
+        EXPECT_TRUE(name.endsWith(".---")) << n;
+        EXPECT_EQ(n == 0, name == kThrowAwayName) << n;
+        for (int m : {0, 1, 35, 36, 1000}) {
+            EXPECT_EQ(n == m, name == throwAwayName(m)) << n << " " << m;
+        }
+    }
     EXPECT_EQ(currentFileText("/Data/Report.DOC"), "wiping: /data/report.doc");
     EXPECT_EQ(elapsedText(0, 1, 5), "0:1:5");
     EXPECT_EQ(filterPattern("txt"), "*.txt");

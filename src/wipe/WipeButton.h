@@ -7,10 +7,10 @@ namespace tswipe {
 // A raised three-dimensional panel that works as a button: raised at rest, an
 // inset inner ring while the pointer is over it, sunk while pressed. Like any
 // button it takes the focus and answers Space and Enter.
-class PanelButton : public QAbstractButton {
+class WipeButton : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit PanelButton(const QString& caption, QWidget* parent = nullptr);
+    explicit WipeButton(const QString& caption, QWidget* parent = nullptr);
 
     QString tag() const { return m_tag; }
     void setTag(const QString& tag) { m_tag = tag; }

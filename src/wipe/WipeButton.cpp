@@ -1,4 +1,4 @@
-#include "wipe/PanelButton.h"
+#include "wipe/WipeButton.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -8,7 +8,7 @@
 
 namespace tswipe {
 
-PanelButton::PanelButton(const QString& caption, QWidget* parent)
+WipeButton::WipeButton(const QString& caption, QWidget* parent)
     : QAbstractButton(parent)
 {
     setText(caption);
@@ -17,13 +17,13 @@ PanelButton::PanelButton(const QString& caption, QWidget* parent)
     setMouseTracking(true);
 }
 
-QSize PanelButton::sizeHint() const
+QSize WipeButton::sizeHint() const
 {
     const QFontMetrics fm(font());
     return {qMax(110, fm.horizontalAdvance(text()) + 32), fm.height() + 18};
 }
 
-void PanelButton::keyPressEvent(QKeyEvent* event)
+void WipeButton::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         click();
@@ -32,7 +32,7 @@ void PanelButton::keyPressEvent(QKeyEvent* event)
     QAbstractButton::keyPressEvent(event);
 }
 
-void PanelButton::paintEvent(QPaintEvent*)
+void WipeButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QPalette& pal = palette();
