@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 namespace {
 
 const Clock& clockOf(const CommandContext& c)
@@ -53,6 +55,30 @@ const QString TagSaved = QStringLiteral("0");
 const QString TagOpen = QStringLiteral("OPEN");
 const QString TagImport = QStringLiteral("IMPORT");
 
+// The backup copy is owner-only and never more open than the file it copies.
+void copyModeNoWider(int sourceFd, int targetFd)
+{
+    struct stat st;
+    if (sourceFd >= 0 && targetFd >= 0 && ::fstat(sourceFd, &st) == 0)
+        ::fchmod(targetFd, st.st_mode & (S_IRUSR | S_IWUSR));
+}
+
+// LAST_FILE keeps the real path. A path its field cannot hold so that it reads
+// back the same is not stored (the next start then opens nothing) and the
+// person is told once, rather than the setting silently naming another file.
+void rememberLastFile(CommandContext& c, const QString& path)
+{
+    if (storePathSetting(c.state.config.LAST_FILE, path))
+        return;
+    c.state.config.LAST_FILE = ConfigValue::NoLastFile;
+    if (c.state.lastFileNoticeShown)
+        return;
+    c.state.lastFileNoticeShown = true;
+    tell(c.prompter, MsgIcon::Information, QStringLiteral("Tessarin"),
+         {QStringLiteral("The path of this file is too long to be remembered in the settings,"),
+          QStringLiteral("so it will not be reopened automatically at the next start:"), QString(), path});
+}
+
 void emptyListNotice(CommandContext& c, const QString& title)
 {
     tell(c.prompter, MsgIcon::Warning, title,
@@ -64,7 +90,8 @@ void emptyListNotice(CommandContext& c, const QString& title)
 
 QString infoFileFilter()
 {
-    return QStringLiteral("Tessarin Files *.TSP (*.TSP *.tsp *.Tsp *.tSp *.tsP *.TSp *.TsP *.tSP)");
+    // The file dialogs match the pattern without regard to letter case.
+    return QStringLiteral("Tessarin Files (*.TSP)");
 }
 
 QString directoryOf(const QString& path)
@@ -73,11 +100,10 @@ QString directoryOf(const QString& path)
     return slash < 0 ? QString() : path.left(slash + 1);
 }
 
-QString backupCopyPath(const QString& backupDir, const QString& title)
+QString backupCopyPath(const QString& backupDir, const QString& openFilePath)
 {
     const QString d = FixedText::trimmed(backupDir);
-    return d + (d.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + title
-        + QStringLiteral(".TSP");
+    return d + (d.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + QFileInfo(openFilePath).fileName();
 }
 
 // ---- Unsaved changes
@@ -206,7 +232,6 @@ void cancelOpenPassword(CommandContext& c)
 bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar)
 {
     ProgramState& s = c.state;
-    const QString remembered = s.stateTag;
     const bool encrypted = keyOrStar != QLatin1String("*");
     const QString path = s.selectedFilePath;
 
@@ -222,6 +247,10 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar)
         const QString checksum = content.checksum;
         e = loadContent(s.file, std::move(content));
         content.checksum = checksum;
+        // The key is the one of the password just accepted ("*" for a plain
+        // file), whatever a damaged or crafted header says: a save must never
+        // re-key the file to a password nobody typed.
+        s.file.header.setText(HeaderField::FileKey, keyOrStar);
     }
     if (e) {
         content.wipe();
@@ -233,13 +262,12 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar)
         return false;
     }
     s.fileOpen = true;
+    s.file.path = path;
 
     c.prompter.progress(0);
     s.storedDigest.clear();
     s.file.table.setCurrentIndex(0);
 
-    s.stateTag = QStringLiteral("Pause");
-    s.stateTag = remembered;
     c.main.rebuildList(-1);
 
     if (s.notesWindowOpen) {
@@ -251,7 +279,7 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar)
     const QString title = FixedText::trimmed(s.file.header.text(HeaderField::FileTitle));
     s.file.header.setText(HeaderField::FileTitle, title);
     s.file.header.setText(HeaderField::FileDirectory, directoryOf(path));
-    s.config.LAST_FILE = directoryOf(path) + title + QStringLiteral(".TSP");
+    rememberLastFile(c, path);
     writeConfig(c);
 
     c.prompter.status(QStringLiteral("Verifying Data..."));
@@ -270,17 +298,11 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar)
     hideStatus(c);
     c.main.showEntryCount(s.file.table.count());
 
-    bool lockedAtStart = false;
-    if (s.stateTag == TagStart) {
-        if (isOn(s.config.START_MINIMIZED))
-            c.host.minimizeMain();
-        // Locking at start arrives with the window lock; until then the
-        // window opens unlocked.
-    }
-    if (!lockedAtStart) {
-        c.main.setMainEnabled(true);
-        c.main.SUB_ENABLE(true);
-    }
+    if (s.stateTag == TagStart && isOn(s.config.START_MINIMIZED))
+        c.host.minimizeMain();
+    // LATER: starting locked holds the commands back here.
+    c.main.setMainEnabled(true);
+    c.main.SUB_ENABLE(true);
     s.stateTag = TagSaved;
     if (!c.host.mainMinimized())
         c.host.focusMain();
@@ -294,7 +316,7 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar)
 void SUB_CLOSE_FILE(CommandContext& c)
 {
     ProgramState& s = c.state;
-    s.file.table.wipe();
+    s.file.wipeSecrets();
     c.host.clearView();
     c.main.setNoFileState();
     s.fileOpen = false;
@@ -481,7 +503,7 @@ bool SUB_SAVE_FILE(CommandContext& c)
 
     const HeaderRecord before = s.file.header;
     const bool encipher = s.file.header.hasPassword();
-    const QString path = s.file.header.filePath();
+    const QString path = s.file.path;
     if (Error e = SUB_ENCRYPT(s.file, encipher, clockOf(c), &c.prompter)) {
         showStandardError(c.prompter, e, QStringLiteral("MOD_MAIN: SUB_ENCRYPT"));
         // Nothing reached the disk: memory stays as it was before the save,
@@ -496,16 +518,19 @@ bool SUB_SAVE_FILE(CommandContext& c)
     if (s.config.BACKUP == 1) {
         c.prompter.status(QStringLiteral("Backing up File..."));
         const QString dir = FixedText::trimmed(s.config.BACKUP_DIR);
-        const QString copy = backupCopyPath(dir, fileTitle(s).trimmed());
+        const QString copy = backupCopyPath(dir, path);
         if (!dir.isEmpty() && QFileInfo(dir).isDir()) {
             QFile source(path);
             QSaveFile target(copy);
             bool ok = source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly);
+            if (ok)
+                copyModeNoWider(source.handle(), target.handle());
             while (ok && !source.atEnd()) {
                 const QByteArray piece = source.read(1 << 20);
                 ok = !piece.isEmpty() && target.write(piece) == piece.size();
             }
             if (ok && target.commit()) {
+                syncFolderOf(copy);
                 logEvent(c, LogEvent::FileBackedUp, copy);
             } else {
                 target.cancelWriting();
@@ -516,14 +541,14 @@ bool SUB_SAVE_FILE(CommandContext& c)
             }
         } else {
             tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Backup Error"),
-                 {QStringLiteral("The file backup path you specified no longer exists:"), QString(), dir.toLower(),
+                 {QStringLiteral("The file backup path you specified no longer exists:"), QString(), dir,
                   QString(), QStringLiteral("The currently open file has been saved but not backed up.")});
         }
     }
 
     c.prompter.progress(0);
     s.stateTag = TagSaved;
-    s.config.LAST_FILE = path;
+    rememberLastFile(c, path);
     hideStatus(c);
     return true;
 }
@@ -559,12 +584,25 @@ void MNU_SAVE_AS(CommandContext& c)
               QStringLiteral("Please choose another name.")});
         return;
     }
+    // The name as chosen, with ".TSP" added only when it has no extension of
+    // that name in any letter case: "bank.tsp" stays "bank.tsp".
+    const QString target = hasInfoFileExtension(name) ? chosen : chosen + QStringLiteral(".TSP");
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists() || targetInfo.isSymLink()) {
+        if (ask(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Save As"),
+                {target + QStringLiteral(" already exists."), QStringLiteral("Do you want to replace it?")},
+                MsgAnswer::No)
+            != MsgAnswer::Yes)
+            return;
+    }
 
     const HeaderRecord before = s.file.header;
+    const QString beforePath = s.file.path;
     const QString oldTitle = FixedText::trimmed(fileTitle(s));
     if (newTitle.compare(oldTitle, Qt::CaseInsensitive) != 0)
         s.file.header.setText(HeaderField::FileTitle, newTitle.left(64));
-    s.file.header.setText(HeaderField::FileDirectory, directoryOf(chosen));
+    s.file.header.setText(HeaderField::FileDirectory, directoryOf(target));
+    s.file.path = target;
 
     c.main.setMainEnabled(false);
     const QString now = headerDateText(clockOf(c).now());
@@ -574,10 +612,11 @@ void MNU_SAVE_AS(CommandContext& c)
 
     if (SUB_SAVE_FILE(c)) {
         c.main.setFileTitle(FixedText::trimmed(fileTitle(s)));
-        logEvent(c, LogEvent::FileSaveAs, s.file.header.filePath() + QStringLiteral(" --> ") + name);
+        logEvent(c, LogEvent::FileSaveAs, target + QStringLiteral(" --> ") + name);
     } else {
         // The file stays the one it was; nothing was written at the new path.
         s.file.header = before;
+        s.file.path = beforePath;
     }
     c.main.setMainEnabled(true);
 }

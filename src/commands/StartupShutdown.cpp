@@ -36,7 +36,7 @@ void SUB_STARTUP(CommandContext& c)
     if (isOn(cfg.ON_TOP))
         c.host.toggleOnTop();
 
-    const QString lastFile = FixedText::trimmed(cfg.LAST_FILE);
+    const QString lastFile = pathSetting(cfg.LAST_FILE);
     if (isOn(cfg.LAST_OPENED) && lastFile != ConfigValue::NoLastFile) {
         if (!QFileInfo(lastFile).isFile()) {
             cfg.LAST_FILE = ConfigValue::NoLastFile;

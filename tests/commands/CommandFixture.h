@@ -6,6 +6,8 @@
 #include "commands/FileCommands.h"
 #include "store/InfoFile.h"
 #include "passwords/RandomSource.h"
+#include "EntryBuilders.h"
+#include "LogFile.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 
@@ -101,15 +103,6 @@ public:
     std::function<void()> onAddEntry;
 };
 
-inline EntryRecord makeEntry(const QString& title, const QString& password = QStringLiteral("pw-secret-1"))
-{
-    EntryRecord r;
-    r.setText(EntryField::EntryTitle, title);
-    r.setText(EntryField::Password, password);
-    r.setText(EntryField::ExpirationDate, QStringLiteral("NONE"));
-    return r;
-}
-
 // A temporary program directory with its configuration, log and state.
 class CommandTest : public ::testing::Test
 {
@@ -140,10 +133,10 @@ protected:
         for (const QString& e : entries)
             f.table.append(makeEntry(e));
         EXPECT_FALSE(SUB_ENCRYPT(f, !password.isEmpty(), clock));
-        return f.header.filePath();
+        return f.path;
     }
 
-    QString logText() const { return QString::fromLatin1(readAll(log.path())); }
+    QString logText() const { return logFileText(log.path()); }
 
     QTemporaryDir dir;
     FixedClock clock;

@@ -58,7 +58,8 @@ TEST_F(FileCommands, FileWhoseNameDiffersFromItsTitleOpensUnderTheStoredTitle)
     ASSERT_TRUE(QFile::rename(file, renamed));
     openThroughDialog(renamed);
     EXPECT_EQ(windows.fileTitle, QStringLiteral("Stored Title"));
-    EXPECT_EQ(state.file.header.filePath(), path(QStringLiteral("Stored Title.TSP")));
+    // Saves go back to the file as opened, whatever title it stores.
+    EXPECT_EQ(state.file.path, renamed);
 }
 
 TEST_F(FileCommands, ChoicesWithoutTheExtensionAreRefused)
@@ -171,7 +172,7 @@ TEST_F(FileCommands, UnsavedChangesPromptAnswers)
                           Case{MsgAnswer::Cancel, true, 1}}) {
         SCOPED_TRACE(int(k.answer));
         openChangedFile();
-        const QString file = state.file.header.filePath();
+        const QString file = state.file.path;
         prompter.answers.enqueue(k.answer);
         MNU_CLOSE(ctx);
         ASSERT_EQ(prompter.messages.size(), 1);
@@ -203,7 +204,7 @@ TEST_F(FileCommands, AYesWhoseSaveFailsKeepsTheFileOpenAndEndsTheCommand)
     // The directory the file lives in is gone (a plain file now stands in its way).
     const QString sub = path(QStringLiteral("gone"));
     writeAll(sub, "not a directory");
-    state.file.header.setText(HeaderField::FileDirectory, sub + QStringLiteral("/"));
+    state.file.path = sub + QStringLiteral("/Bank.TSP");
     prompter.answers.enqueue(MsgAnswer::Yes);
     MNU_CLOSE(ctx);
     ASSERT_EQ(prompter.messages.size(), 2);
@@ -265,6 +266,26 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("Tessarin"), NewFileResult::Created},
         NewFileCase{"title64", {k64, kPassword, kPassword, false}, QStringLiteral("Tessarin"), NewFileResult::Created}),
     [](const ::testing::TestParamInfo<NewFileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FileCommands, APasswordOfLettersOnlyIsWarnedAboutAndYesGoesBackToIt)
+{
+    for (MsgAnswer a : {MsgAnswer::Yes, MsgAnswer::No}) {
+        prompter.messages.clear();
+        prompter.answers << a;
+        const NewFileResult r = CMD_CREATE(ctx, {QStringLiteral("Letters"), QStringLiteral("abcdefghij"),
+                                                 QStringLiteral("abcdefghij"), false});
+        ASSERT_FALSE(prompter.messages.isEmpty());
+        const Message& warning = prompter.messages.first();
+        EXPECT_EQ(warning.title, QStringLiteral("Tessarin - Password Warning"));
+        EXPECT_EQ(warning.icon, MsgIcon::Warning);
+        EXPECT_EQ(warning.buttons, MsgButtons::YesNo);
+        ASSERT_EQ(warning.lines.size(), 4);
+        EXPECT_EQ(warning.lines[0],
+                  QStringLiteral("Your password does not contain any numbers (123) or special characters (@#$)."));
+        EXPECT_EQ(r, a == MsgAnswer::Yes ? NewFileResult::FocusPassword : NewFileResult::Created);
+        EXPECT_EQ(state.fileOpen, a == MsgAnswer::No);
+    }
+}
 
 TEST_F(FileCommands, CreatingAFileFillsTheHeaderAndOpensTheAddDialog)
 {
@@ -336,14 +357,15 @@ TEST_F(FileCommands, SaveCountsAfterCreatingAndAfterSaveAs)
     EXPECT_TRUE(logText().contains(QStringLiteral("FILE SAVED & ENCRYPTED ") + path(QStringLiteral("Fresh.TSP"))));
 
     QDir(dir.path()).mkdir(QStringLiteral("other"));
+    // The name as chosen, its extension in its own letter case.
     prompter.saveFiles << path(QStringLiteral("other/Copy.tsp"));
     MNU_SAVE_AS(ctx);
-    ASSERT_FALSE(readFile(path(QStringLiteral("other/Copy.TSP")), deriveKey(kPassword), content));
+    ASSERT_FALSE(readFile(path(QStringLiteral("other/Copy.tsp")), deriveKey(kPassword), content));
     EXPECT_EQ(content.header.text(HeaderField::SaveCount), QStringLiteral("1"));
     EXPECT_EQ(content.header.text(HeaderField::FileTitle), QStringLiteral("Copy"));
     EXPECT_EQ(windows.fileTitle, QStringLiteral("Copy"));
-    EXPECT_EQ(state.config.LAST_FILE, path(QStringLiteral("other/Copy.TSP")));
-    EXPECT_TRUE(logText().contains(QStringLiteral("FILE SAVE AS ") + path(QStringLiteral("other/Copy.TSP"))
+    EXPECT_EQ(state.config.LAST_FILE, path(QStringLiteral("other/Copy.tsp")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("FILE SAVE AS ") + path(QStringLiteral("other/Copy.tsp"))
                                    + QStringLiteral(" --> Copy.tsp")));
     // The old file stays as it was last saved.
     ASSERT_FALSE(readFile(path(QStringLiteral("Fresh.TSP")), deriveKey(kPassword), content));
@@ -383,19 +405,19 @@ TEST_F(FileCommands, BackupCopyWithAndWithoutFinalSlashAndAMissingDirectory)
     EXPECT_TRUE(SUB_SAVE_FILE(ctx));
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Tessarin - File Backup Error"));
-    EXPECT_EQ(prompter.messages[0].lines[2], path(QStringLiteral("Missing")).toLower());
+    EXPECT_EQ(prompter.messages[0].lines[2], path(QStringLiteral("Missing"))); // as it is, never lower-cased
     EXPECT_EQ(state.stateTag, QStringLiteral("0")); // saved, only not backed up
 }
 
 TEST_F(FileCommands, AFailedWriteKeepsTheChangesUnsavedAndTheLastFile)
 {
     openChangedFile();
-    const QString file = state.file.header.filePath();
+    const QString file = state.file.path;
     const QByteArray before = readAll(file);
     const QString saveCount = state.file.header.text(HeaderField::SaveCount);
     state.config.LAST_FILE = file;
     // The file's directory turned into something that cannot take a file.
-    state.file.header.setText(HeaderField::FileDirectory, file + QStringLiteral("/"));
+    state.file.path = file + QStringLiteral("/Bank.TSP");
 
     EXPECT_FALSE(SUB_SAVE_FILE(ctx));
     ASSERT_EQ(prompter.messages.size(), 1);

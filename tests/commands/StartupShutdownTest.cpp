@@ -1,6 +1,8 @@
 #include "CommandFixture.h"
 
 #include "commands/StartupShutdown.h"
+#include "output/LogEvents.h"
+#include "TextChecks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -150,7 +152,9 @@ TEST_F(Shutdown, AutoSaveOnExitSavesWithoutAsking)
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(entriesOnDisk(), 2);
     const QString text = logText();
-    EXPECT_LT(text.lastIndexOf(QStringLiteral("FILE SAVED")), text.lastIndexOf(QStringLiteral("FILE CLOSED")));
+    EXPECT_TRUE(appearInOrder(text, {QString::fromUtf8(LogEvent::FileSavedNotEncrypted) + path(QStringLiteral("Bank.TSP")),
+                                     QString::fromUtf8(LogEvent::FileClosed),
+                                     QString::fromUtf8(LogEvent::ProgramUnloaded)}));
     EXPECT_TRUE(text.endsWith(QStringLiteral("PROGRAM UNLOADED \r\n\r\n")));
 }
 
@@ -174,15 +178,15 @@ TEST_F(Shutdown, AFailedSaveOnExitKeepsTheProgramOpen)
     for (int autoSave : {1, 0}) {
         state.config.AUTO_SAVE_ON_EXIT = autoSave;
         openChanged(1);
-        const QString file = state.file.header.filePath();
+        const QString file = state.file.path;
         // The file's directory turned into something that cannot take a file.
-        state.file.header.setText(HeaderField::FileDirectory, file + QStringLiteral("/"));
+        state.file.path = file + QStringLiteral("/Bank.TSP");
         prompter.answers << MsgAnswer::Yes;
         EXPECT_FALSE(shutdownMain(ctx)) << autoSave;
         EXPECT_EQ(state.stateTag, QStringLiteral("1"));
         EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Tessarin - File Not Saved"));
         EXPECT_FALSE(logText().contains(QStringLiteral("PROGRAM UNLOADED")));
-        state.file.header.setText(HeaderField::FileDirectory, QFileInfo(file).absolutePath() + QLatin1Char('/'));
+        state.file.path = file;
         SUB_CLOSE_FILE(ctx);
     }
 }

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// Driving windows the way a person does: by control name, with clicks and key
+// presses.
+
+// The visible top-level window named `name`, or null.
+inline QWidget* shownWindow(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+// Clicks the button named `button` inside `window`.
+inline void click(QWidget* window, const char* button)
+{
+    ASSERT_TRUE(window) << button;
+    auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
+    ASSERT_TRUE(b) << button;
+    b->click();
+}
+
+// Replaces the text of the line edit named `edit` by typing `text`: one key
+// press per character, as a keyboard of any layout sends them.
+inline void type(QWidget* window, const char* edit, const QString& text)
+{
+    ASSERT_TRUE(window) << edit;
+    auto* e = window->findChild<QLineEdit*>(QString::fromLatin1(edit));
+    ASSERT_TRUE(e) << edit;
+    e->setFocus();
+    e->selectAll();
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(e, &press);
+    }
+}
+
+// Answers a window that will block the test: a modal window runs its own
+// event loop, so the test reaches it from a timer. `act` runs on the window
+// named `name` as soon as it is shown.
+//
+// Keep the returned object for as long as the window may come. When the
+// window has not been shown `timeoutMs` after arming, or when the object goes
+// out of scope before it was, the test fails with the window's name; a modal
+// window standing in its place is rejected, so the test ends instead of
+// hanging.
+class [[nodiscard]] ModalAnswer
+{
+public:
+    ModalAnswer(const QString& name, std::function<void(QWidget*)> act, int timeoutMs)
+        : m_watch(std::make_unique<Watch>())
+    {
+        Watch* w = m_watch.get();
+        w->name = name;
+        w->act = std::move(act);
+        w->timeoutMs = timeoutMs;
+        w->clock.start();
+        w->timer.setInterval(5);
+        QObject::connect(&w->timer, &QTimer::timeout, [w] { w->poll(); });
+        w->timer.start();
+    }
+    ModalAnswer(const ModalAnswer&) = delete;
+    ModalAnswer& operator=(const ModalAnswer&) = delete;
+
+    ~ModalAnswer()
+    {
+        Watch* w = m_watch.get();
+        if (!w->done) {
+            const int left = int(qMax<qint64>(0, w->timeoutMs - w->clock.elapsed()));
+            QTest::qWaitFor([w] { return w->done; }, left);
+        }
+        if (!w->done)
+            w->giveUp();
+    }
+
+    // The window was shown and `act` ran on it.
+    bool answered() const { return m_watch->answered; }
+
+private:
+    struct Watch
+    {
+        QString name;
+        std::function<void(QWidget*)> act;
+        int timeoutMs = 0;
+        QElapsedTimer clock;
+        QTimer timer;
+        bool done = false;
+        bool answered = false;
+
+        void poll()
+        {
+            if (done)
+                return;
+            if (QWidget* window = shownWindow(name)) {
+                done = answered = true;
+                timer.stop();
+                act(window);
+                return;
+            }
+            if (clock.elapsed() > timeoutMs)
+                giveUp();
+        }
+        void giveUp()
+        {
+            done = true;
+            timer.stop();
+            QWidget* other = QApplication::activeModalWidget();
+            ADD_FAILURE() << "the window " << name.toStdString() << " was not shown within " << timeoutMs
+                          << " ms" << (other ? ", " + other->objectName().toStdString() + " was shown instead" : "");
+            if (auto* dialog = qobject_cast<QDialog*>(other))
+                dialog->reject();
+            else if (other)
+                other->close();
+        }
+    };
+    std::unique_ptr<Watch> m_watch;
+};
+
+inline ModalAnswer whenShown(const QString& name, std::function<void(QWidget*)> act, int timeoutMs = 10000)
+{
+    return ModalAnswer(name, std::move(act), timeoutMs);
+}
