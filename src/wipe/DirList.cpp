@@ -1,9 +1,10 @@
 #include "wipe/DirList.h"
 
+#include "wipe/FileList.h"
 #include "wipe/WipeFile.h"
+#include "wipe/WipeTexts.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QStyle>
 
@@ -35,12 +36,12 @@ DirList::DirList(QWidget* parent)
 int DirList::setPath(const QString& path)
 {
     const QString clean = QDir::cleanPath(QDir(m_path.isEmpty() ? QDir::rootPath() : m_path).absoluteFilePath(path));
-    const QFileInfo info(clean);
-    if (!info.exists())
-        return ENOENT;
-    if (!info.isDir())
-        return ENOTDIR;
+    file::Entry entry;
     int error = 0;
+    if (!file::inspect(clean, &entry, &error, file::Follow::Yes))
+        return error == ENOTDIR ? ENOTDIR : ENOENT;
+    if (!entry.isDirectory)
+        return ENOTDIR;
     if (!file::canList(clean, &error))
         return error;
     m_path = clean;
@@ -65,18 +66,24 @@ void DirList::fill()
     QString soFar;
     for (const QString& part : parts) {
         soFar += QLatin1Char('/') + part;
-        auto* child = new QTreeWidgetItem(item, QStringList(part));
+        auto* child = new QTreeWidgetItem(item, QStringList(displayName(part)));
         child->setData(0, kPathRole, soFar);
         child->setIcon(0, open);
         item = child;
     }
     QTreeWidgetItem* current = item;
 
-    const QStringList subdirs = QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                                       QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : subdirs) {
-        auto* child = new QTreeWidgetItem(current, QStringList(name));
-        child->setData(0, kPathRole, QDir(m_path).filePath(name));
+    // Directories only, and links to them: never pipes, sockets or devices.
+    QStringList names;
+    file::listNames(m_path, &names, nullptr);
+    sortNames(&names);
+    for (const QString& name : names) {
+        const QString path = joinPath(m_path, name);
+        file::Entry entry;
+        if (!file::inspect(path, &entry, nullptr, file::Follow::Yes) || !entry.isDirectory)
+            continue;
+        auto* child = new QTreeWidgetItem(current, QStringList(displayName(name)));
+        child->setData(0, kPathRole, path);
         child->setIcon(0, closed);
     }
     expandAll();

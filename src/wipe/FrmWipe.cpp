@@ -6,11 +6,12 @@
 #include "wipe/WipeFile.h"
 #include "wipe/WipeTexts.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStorageInfo>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -100,6 +102,75 @@ QLabel* label(const QString& name, const QString& text, const QString& tip = QSt
     return l;
 }
 
+QProgressBar* progressBar(const QString& name, const QString& tip, const QString& spoken)
+{
+    auto* bar = new QProgressBar;
+    bar->setObjectName(name);
+    bar->setToolTip(tip);
+    bar->setAccessibleName(spoken);
+    bar->setRange(0, 1000);
+    bar->setValue(0);
+    bar->setFormat(QStringLiteral("0%"));
+    bar->setAlignment(Qt::AlignCenter);
+    return bar;
+}
+
+void colour(QLabel* l, const QColor& fg, const QColor& bg = QColor())
+{
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, fg);
+    if (bg.isValid()) {
+        pal.setColor(QPalette::Window, bg);
+        l->setAutoFillBackground(true);
+    }
+    l->setPalette(pal);
+}
+
+// CMD_WIPE's caption with its access key: Alt+W to wipe, Alt+P to stop.
+QString withAccessKey(const QString& caption)
+{
+    if (caption == kStopCaption)
+        return QStringLiteral("Sto&p");
+    if (caption == kWipeCaption)
+        return QStringLiteral("&Wipe Files");
+    return caption;
+}
+
+// The drive list. Qt names a combo box on Linux by its current text and
+// leaves its caption to a label; this one has no label, so it tells screen
+// readers its own name and gives the drive shown as its value.
+class DriveList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+};
+
+class DriveListAccessible : public QAccessibleWidget {
+public:
+    explicit DriveListAccessible(QComboBox* list)
+        : QAccessibleWidget(list, QAccessible::ComboBox)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return static_cast<QComboBox*>(widget())->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action == setFocusAction())
+            return {QKeySequence(Qt::ALT | Qt::Key_V).toString(QKeySequence::NativeText)};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+};
+
+QAccessibleInterface* driveListAccessible(const QString&, QObject* object)
+{
+    if (auto* list = dynamic_cast<DriveList*>(object))
+        return new DriveListAccessible(list);
+    return nullptr;
+}
+
 QFrame* line(const QString& name, QFrame::Shape shape)
 {
     auto* f = new QFrame;
@@ -118,6 +189,12 @@ FrmWipe::FrmWipe(WipePrompter* prompter, QWidget* parent)
     , m_prompter(prompter ? prompter : &m_dialogs)
     , m_engine(*this)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(driveListAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+
     setObjectName(QStringLiteral("FRM_WIPE"));
     setWindowTitle(kWindowTitle);
     buildControls();
@@ -127,6 +204,37 @@ FrmWipe::FrmWipe(WipePrompter* prompter, QWidget* parent)
 FrmWipe::~FrmWipe() = default;
 
 void FrmWipe::buildControls()
+{
+    QFont bold = font();
+    bold.setBold(true);
+
+    auto* lists = new QHBoxLayout;
+    lists->addLayout(buildDirectorySide(), 1);
+    lists->addWidget(line(QStringLiteral("PAN_SEPERATOR"), QFrame::VLine));
+    lists->addLayout(buildFileSide(), 1);
+
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(buildHeader(bold));
+    root->addWidget(line(QStringLiteral("LIN_1"), QFrame::HLine));
+    root->addLayout(lists, 1);
+    root->addLayout(buildPathRow());
+    root->addWidget(line(QStringLiteral("LIN_2"), QFrame::HLine));
+    root->addWidget(buildOptions(bold));
+    root->addWidget(line(QStringLiteral("LIN_3"), QFrame::HLine));
+    root->addLayout(buildProgress(bold));
+    root->addLayout(buildButtonRow(bold));
+    root->setSizeConstraint(QLayout::SetFixedSize);
+
+    buildTimers();
+    setKeyboardOrder();
+    connectControls();
+
+    // The window sees key presses before the control with the focus.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+QLayout* FrmWipe::buildHeader(const QFont& bold)
 {
     m_logo = new QLabel;
     m_logo->setObjectName(QStringLiteral("PIC_LOGO1"));
@@ -138,13 +246,18 @@ void FrmWipe::buildControls()
 
     auto* instructions = label(QStringLiteral("LBL_INSTRUCTIONS"),
                                QStringLiteral("Select the files below that you want to permanently wipe..."));
-    QFont bold = instructions->font();
-    bold.setBold(true);
     instructions->setFont(bold);
 
-    // Directory side
-    auto* dirTitle = label(QStringLiteral("LBL_DIR_TITLE"), QStringLiteral("Select File Directory..."));
-    m_drive = new QComboBox;
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_logo);
+    top->addWidget(instructions, 1);
+    return top;
+}
+
+QLayout* FrmWipe::buildDirectorySide()
+{
+    auto* dirTitle = label(QStringLiteral("LBL_DIR_TITLE"), QStringLiteral("Select File &Directory..."));
+    m_drive = new DriveList;
     m_drive->setObjectName(QStringLiteral("DRV_MAIN"));
     m_drive->setToolTip(QStringLiteral("Select a drive"));
     m_drive->setAccessibleName(QStringLiteral("Drive"));
@@ -157,6 +270,7 @@ void FrmWipe::buildControls()
     m_dirs = new DirList;
     m_dirs->setObjectName(QStringLiteral("DIR_MAIN"));
     m_dirs->setToolTip(QStringLiteral("Double click to select a directory"));
+    m_dirs->setAccessibleName(QStringLiteral("Directories"));
     m_dirs->setMinimumSize(250, 230);
     dirTitle->setBuddy(m_dirs);
 
@@ -168,9 +282,12 @@ void FrmWipe::buildControls()
     dirColumn->addWidget(dirTitle);
     dirColumn->addLayout(dirRow);
     dirColumn->addWidget(m_dirs, 1);
+    return dirColumn;
+}
 
-    // File side
-    auto* fileTitle = label(QStringLiteral("LBL_FILE_TITLE"), QStringLiteral("Select Files to Wipe..."));
+QLayout* FrmWipe::buildFileSide()
+{
+    auto* fileTitle = label(QStringLiteral("LBL_FILE_TITLE"), QStringLiteral("Select &Files to Wipe..."));
     m_filterButton = symbolButton(QStringLiteral("CMD_FILTER"), kFilterHiddenSymbol,
                                   QStringLiteral("Click to show/hide the file filter text box"),
                                   QStringLiteral("File filter"));
@@ -186,6 +303,7 @@ void FrmWipe::buildControls()
     m_files = new FileList;
     m_files->setObjectName(QStringLiteral("FIL_MAIN"));
     m_files->setToolTip(QStringLiteral("Highlight the files to be wiped"));
+    m_files->setAccessibleName(QStringLiteral("Files to wipe"));
     m_files->setMinimumSize(250, 230);
     fileTitle->setBuddy(m_files);
 
@@ -198,17 +316,16 @@ void FrmWipe::buildControls()
     fileColumn->addWidget(fileTitle);
     fileColumn->addLayout(fileRow);
     fileColumn->addWidget(m_files, 1);
+    return fileColumn;
+}
 
-    auto* lists = new QHBoxLayout;
-    lists->addLayout(dirColumn, 1);
-    lists->addWidget(line(QStringLiteral("PAN_SEPERATOR"), QFrame::VLine));
-    lists->addLayout(fileColumn, 1);
-
-    // Typed path
-    auto* netLabel = label(QStringLiteral("LBL_NET_PATH"), QStringLiteral("Enter Network Path:"));
+QLayout* FrmWipe::buildPathRow()
+{
+    auto* netLabel = label(QStringLiteral("LBL_NET_PATH"), QStringLiteral("Enter &Network Path:"));
     m_netPath = new QLineEdit;
     m_netPath->setObjectName(QStringLiteral("TXT_NET"));
     m_netPath->setToolTip(QStringLiteral("Enter network or local path name"));
+    m_netPath->setAccessibleName(QStringLiteral("Network path"));
     QPalette white = m_netPath->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         white.setColor(group, QPalette::Base, Qt::white);
@@ -219,19 +336,19 @@ void FrmWipe::buildControls()
     m_netRefresh = symbolButton(QStringLiteral("CMD_NET_REFRESH"), kRefreshSymbol,
                                 QStringLiteral("Refresh network directory/server listing (Press Enter)"),
                                 QStringLiteral("Go to path"));
-    m_browse = new QPushButton(QStringLiteral("..."));
-    m_browse->setObjectName(QStringLiteral("CMD_BROWSE"));
-    m_browse->setToolTip(QStringLiteral("Browse for folders on the network"));
-    m_browse->setAccessibleName(QStringLiteral("Browse for folder"));
-    m_browse->setAutoDefault(false);
-    m_browse->setFixedWidth(34);
+    m_browse = symbolButton(QStringLiteral("CMD_BROWSE"), QStringLiteral("..."),
+                            QStringLiteral("Browse for folders on the network"), QStringLiteral("Browse for folder"));
+
     auto* netRow = new QHBoxLayout;
     netRow->addWidget(netLabel);
     netRow->addWidget(m_netPath, 1);
     netRow->addWidget(m_netRefresh);
     netRow->addWidget(m_browse);
+    return netRow;
+}
 
-    // Methods
+QWidget* FrmWipe::buildOptions(const QFont& bold)
+{
     m_options = new QGroupBox(QStringLiteral("File Wipe Options"));
     m_options->setObjectName(QStringLiteral("FRA_OPTIONS"));
     const QString optionTexts[3] = {
@@ -244,8 +361,9 @@ void FrmWipe::buildControls()
                                    QStringLiteral("Third available wipe operation")};
     const QString levelNames[3] = {QStringLiteral("LBL_SECURE"), QStringLiteral("LBL_MORE_SECURE"),
                                    QStringLiteral("LBL_MOST_SECURE")};
-    const QString levelTexts[3] = {QStringLiteral("Secure..."), QStringLiteral("More Secure..."),
-                                   QStringLiteral("Most Secure...")};
+    // The captions carry the access keys of the options they label.
+    const QString levelTexts[3] = {QStringLiteral("&Secure..."), QStringLiteral("&More Secure..."),
+                                   QStringLiteral("M&ost Secure...")};
     const QColor levelColours[3] = {QColor(128, 0, 0), QColor(128, 128, 0), QColor(0, 128, 0)};
     auto* optionGrid = new QGridLayout(m_options);
     for (int i = 0; i < 3; ++i) {
@@ -260,21 +378,13 @@ void FrmWipe::buildControls()
         level->setBuddy(m_opt[i]);
         optionGrid->addWidget(level, i, 0);
         optionGrid->addWidget(m_opt[i], i, 1);
-        const int method = i + 1;
-        connect(m_opt[i], &QRadioButton::clicked, this, [this, method] { m_engine.setMethod(method); });
     }
     optionGrid->setColumnStretch(1, 1);
+    return m_options;
+}
 
-    // Progress
-    auto colour = [](QLabel* l, const QColor& fg, const QColor& bg = QColor()) {
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, fg);
-        if (bg.isValid()) {
-            pal.setColor(QPalette::Window, bg);
-            l->setAutoFillBackground(true);
-        }
-        l->setPalette(pal);
-    };
+QLayout* FrmWipe::buildProgress(const QFont& bold)
+{
     m_selected = label(QStringLiteral("LBL_SELECTED"), QStringLiteral("Selected:"));
     m_total = label(QStringLiteral("LBL_TOTAL"), QStringLiteral("0/0"), QStringLiteral("Selected/Total for current directory"));
     colour(m_total, Qt::red, Qt::white);
@@ -291,37 +401,15 @@ void FrmWipe::buildControls()
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setFont(bold);
     }
-    m_barTotal = new QProgressBar;
-    m_barTotal->setObjectName(QStringLiteral("BAR_TOTAL"));
-    m_barTotal->setToolTip(QStringLiteral("Percent of total operation complete"));
-    m_barTotal->setAccessibleName(QStringLiteral("Total progress"));
-    m_barCurrent = new QProgressBar;
-    m_barCurrent->setObjectName(QStringLiteral("BAR_CURRENT"));
-    m_barCurrent->setToolTip(QStringLiteral("Percent of current file wiped"));
-    m_barCurrent->setAccessibleName(QStringLiteral("Current file progress"));
-    for (QProgressBar* bar : {m_barTotal, m_barCurrent}) {
-        bar->setRange(0, 1000);
-        bar->setValue(0);
-        bar->setFormat(QStringLiteral("0%"));
-        bar->setAlignment(Qt::AlignCenter);
-    }
+    m_barTotal = progressBar(QStringLiteral("BAR_TOTAL"), QStringLiteral("Percent of total operation complete"),
+                             QStringLiteral("Total progress"));
+    m_barCurrent = progressBar(QStringLiteral("BAR_CURRENT"), QStringLiteral("Percent of current file wiped"),
+                               QStringLiteral("Current file progress"));
     m_currentFile = new ElidingLabel(kIdleText);
     m_currentFile->setObjectName(QStringLiteral("LBL_CURRENT_FILE"));
     m_currentFile->setToolTip(QStringLiteral("Displays the names the files being wiped"));
     colour(m_currentFile, Qt::yellow, Qt::black);
     m_currentFile->setMinimumHeight(24);
-    auto* elapsed = label(QStringLiteral("LBL_ELAPSED_TIME"), QStringLiteral("Total Elapsed Time:"));
-    m_time = label(QStringLiteral("LBL_TIME"), QStringLiteral("0:0:0"), QStringLiteral("Elapsed time of wipe operation"));
-    colour(m_time, Qt::cyan, Qt::black);
-    m_time->setMinimumWidth(80);
-    m_time->setAlignment(Qt::AlignCenter);
-    m_time->setFont(bold);
-    elapsed->setBuddy(m_time);
-
-    m_wipe = new WipeButton(kWipeCaption);
-    m_wipe->setObjectName(QStringLiteral("CMD_WIPE"));
-    m_exit = new WipeButton(QStringLiteral("Exit"));
-    m_exit->setObjectName(QStringLiteral("CMD_EXIT"));
 
     auto* progress = new QGridLayout;
     progress->addWidget(m_selected, 0, 0);
@@ -332,6 +420,23 @@ void FrmWipe::buildControls()
     progress->addWidget(m_size, 1, 3);
     progress->addWidget(m_currentFile, 2, 0, 1, 4);
     progress->setColumnStretch(2, 1);
+    return progress;
+}
+
+QLayout* FrmWipe::buildButtonRow(const QFont& bold)
+{
+    auto* elapsed = label(QStringLiteral("LBL_ELAPSED_TIME"), QStringLiteral("Total Elapsed Time:"));
+    m_time = label(QStringLiteral("LBL_TIME"), QStringLiteral("0:0:0"), QStringLiteral("Elapsed time of wipe operation"));
+    colour(m_time, Qt::cyan, Qt::black);
+    m_time->setMinimumWidth(80);
+    m_time->setAlignment(Qt::AlignCenter);
+    m_time->setFont(bold);
+    elapsed->setBuddy(m_time);
+
+    m_wipe = new WipeButton(withAccessKey(kWipeCaption));
+    m_wipe->setObjectName(QStringLiteral("CMD_WIPE"));
+    m_exit = new WipeButton(QStringLiteral("E&xit"));
+    m_exit->setObjectName(QStringLiteral("CMD_EXIT"));
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(elapsed);
@@ -339,46 +444,52 @@ void FrmWipe::buildControls()
     bottom->addStretch();
     bottom->addWidget(m_wipe);
     bottom->addWidget(m_exit);
+    return bottom;
+}
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(m_logo);
-    top->addWidget(instructions, 1);
-
-    auto* root = new QVBoxLayout(this);
-    root->addLayout(top);
-    root->addWidget(line(QStringLiteral("LIN_1"), QFrame::HLine));
-    root->addLayout(lists, 1);
-    root->addLayout(netRow);
-    root->addWidget(line(QStringLiteral("LIN_2"), QFrame::HLine));
-    root->addWidget(m_options);
-    root->addWidget(line(QStringLiteral("LIN_3"), QFrame::HLine));
-    root->addLayout(progress);
-    root->addLayout(bottom);
-    root->setSizeConstraint(QLayout::SetFixedSize);
-
+void FrmWipe::buildTimers()
+{
     m_mainTimer = new QTimer(this);
     m_mainTimer->setObjectName(QStringLiteral("TMR_MAIN"));
     m_mainTimer->setInterval(100);
     m_blinkTimer = new QTimer(this);
     m_blinkTimer->setObjectName(QStringLiteral("TMR_BLINK"));
     m_blinkTimer->setInterval(250);
+}
+
+// One Tab order for every state: hidden and disabled controls drop out of it
+// by themselves, and of the three options Tab stops at the chosen one, so all
+// three belong in the chain. Controls without a caption get their access key
+// as a shortcut, which screen readers announce with them.
+void FrmWipe::setKeyboardOrder()
+{
+    const QList<QWidget*> chain = {m_drive,   m_refreshDir, m_removeDir, m_dirs,   m_filterButton, m_filter,
+                                   m_refreshFile, m_files,  m_netPath,   m_netRefresh, m_browse,   m_opt[0],
+                                   m_opt[1],  m_opt[2],     m_wipe,      m_exit};
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(chain[i], chain[i + 1]);
+
+    m_refreshDir->setShortcut(QKeySequence(Qt::ALT | Qt::Key_E));
+    m_removeDir->setShortcut(QKeySequence(Qt::ALT | Qt::Key_T));
+    m_filterButton->setShortcut(QKeySequence(Qt::ALT | Qt::Key_L));
+    m_refreshFile->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
+    m_netRefresh->setShortcut(QKeySequence(Qt::ALT | Qt::Key_G));
+    m_browse->setShortcut(QKeySequence(Qt::ALT | Qt::Key_B));
+    auto* toDrive = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_V), this);
+    connect(toDrive, &QShortcut::activated, m_drive, [this] { m_drive->setFocus(Qt::ShortcutFocusReason); });
+}
+
+void FrmWipe::connectControls()
+{
+    for (int i = 0; i < 3; ++i) {
+        const int method = i + 1;
+        connect(m_opt[i], &QRadioButton::toggled, this, [this, method](bool on) {
+            if (on)
+                m_engine.setMethod(method);
+        });
+    }
     connect(m_mainTimer, &QTimer::timeout, this, [this] { m_engine.onMainTimer(); });
     connect(m_blinkTimer, &QTimer::timeout, this, [this] { m_engine.onBlinkTimer(); });
-
-    setTabOrder(m_drive, m_refreshDir);
-    setTabOrder(m_refreshDir, m_removeDir);
-    setTabOrder(m_removeDir, m_dirs);
-    setTabOrder(m_dirs, m_filterButton);
-    setTabOrder(m_filterButton, m_filter);
-    setTabOrder(m_filter, m_refreshFile);
-    setTabOrder(m_refreshFile, m_files);
-    setTabOrder(m_files, m_netPath);
-    setTabOrder(m_netPath, m_netRefresh);
-    setTabOrder(m_netRefresh, m_browse);
-    setTabOrder(m_browse, m_opt[0]);
-    setTabOrder(m_opt[0], m_wipe);
-    setTabOrder(m_wipe, m_exit);
-
     connect(m_drive, qOverload<int>(&QComboBox::currentIndexChanged), this, &FrmWipe::onDriveChanged);
     connect(m_dirs, &DirList::pathChanged, this, &FrmWipe::onDirectoryChanged);
     connect(m_dirs, &DirList::openFailed, this, &FrmWipe::showPathError);
@@ -389,20 +500,10 @@ void FrmWipe::buildControls()
     connect(m_browse, &QPushButton::clicked, this, &FrmWipe::onBrowse);
     connect(m_filterButton, &QPushButton::clicked, this, &FrmWipe::onFilter);
     connect(m_removeDir, &QPushButton::clicked, this, &FrmWipe::onRemoveDirectory);
-    connect(m_refreshDir, &QPushButton::clicked, this, [this] {
-        m_dirs->refresh();
-        m_engine.selectionDisplay();
-    });
-    connect(m_refreshFile, &QPushButton::clicked, this, [this] {
-        m_files->refresh();
-        m_engine.selectionDisplay();
-    });
+    connect(m_refreshDir, &QPushButton::clicked, this, &FrmWipe::onRefreshDirectories);
+    connect(m_refreshFile, &QPushButton::clicked, this, &FrmWipe::onRefreshFiles);
     connect(m_wipe, &WipeButton::clicked, this, &FrmWipe::onWipe);
     connect(m_exit, &WipeButton::clicked, this, &FrmWipe::onExit);
-
-    // The window sees key presses before the control with the focus.
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
 }
 
 void FrmWipe::fillDrives()
@@ -442,11 +543,17 @@ void FrmWipe::windowLoad()
         w->setPalette(pal);
     }
 
+    // The home folder, on the volume that holds it; "/" when it is missing.
+    const QString home = QDir::homePath();
     {
         QSignalBlocker block(m_drive);
-        m_drive->setCurrentIndex(0);
+        m_drive->setCurrentIndex(qMax(0, m_drive->findData(volumeOf(home))));
     }
-    m_dirs->setPath(QStringLiteral("/"));
+    if (m_dirs->setPath(home) != 0) {
+        QSignalBlocker block(m_drive);
+        m_drive->setCurrentIndex(0);
+        m_dirs->setPath(QStringLiteral("/"));
+    }
 
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
     const QSize size = sizeHint();
@@ -454,11 +561,24 @@ void FrmWipe::windowLoad()
         move(screen.x() + (screen.width() - size.width()) / 2, screen.y() + (screen.height() - size.height()) / 2);
 }
 
+// The root of the listed volume that holds `path`: the longest one above it.
+QString FrmWipe::volumeOf(const QString& path) const
+{
+    QString best = QStringLiteral("/");
+    for (int i = 0; i < m_drive->count(); ++i) {
+        const QString root = m_drive->itemData(i).toString();
+        const bool holds = path == root || path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+        if (holds && root.size() > best.size())
+            best = root;
+    }
+    return best;
+}
+
 // ---- WipeView ----
 
 QString FrmWipe::directoryPath() const { return m_dirs->path(); }
 int FrmWipe::fileCount() const { return m_files->count(); }
-QString FrmWipe::fileName(int index) const { return m_files->item(index)->text(); }
+QString FrmWipe::fileName(int index) const { return m_files->fileName(index); }
 bool FrmWipe::isFileSelected(int index) const { return m_files->item(index)->isSelected(); }
 
 QLabel* FrmWipe::captionLabel(Caption which) const
@@ -482,9 +602,9 @@ QLabel* FrmWipe::captionLabel(Caption which) const
 
 QString FrmWipe::caption(Caption which) const { return captionLabel(which)->text(); }
 void FrmWipe::setCaption(Caption which, const QString& text) { captionLabel(which)->setText(text); }
-QString FrmWipe::wipeCaption() const { return m_wipe->text(); }
+QString FrmWipe::wipeCaption() const { return m_wipe->caption(); }
 QString FrmWipe::wipeTag() const { return m_wipe->tag(); }
-void FrmWipe::setWipeCaption(const QString& caption) { m_wipe->setText(caption); }
+void FrmWipe::setWipeCaption(const QString& caption) { m_wipe->setText(withAccessKey(caption)); }
 void FrmWipe::setWipeTag(const QString& tag) { m_wipe->setTag(tag); }
 
 void FrmWipe::setBar(Bar which, double percent)
@@ -641,7 +761,7 @@ void FrmWipe::onRemoveDirectory()
 {
     const QString path = m_dirs->path();
     if (m_prompter->message({MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Delete Directory"),
-                             QStringLiteral("Delete the current directory?\n") + path})
+                             QStringLiteral("Delete the current directory?\n") + displayName(path)})
         != MsgAnswer::Yes)
         return;
     int error = 0;
@@ -668,24 +788,45 @@ void FrmWipe::onFileProperties(int row)
     if (row < 0)
         return;
     const QString path = joinPath(m_dirs->path(), fileName(row));
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) {
+    file::Entry entry;
+    if (!file::inspect(path, &entry, nullptr)) {
         // Gone since the list was filled: say so and show the list as it is now.
         m_prompter->message({MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("File Properties"),
-                             QStringLiteral("File Path/Name: ") + path + QStringLiteral("\nThe file can no longer be found.")});
-        m_files->refresh();
-        m_engine.selectionDisplay();
+                             QStringLiteral("File Path/Name: ") + displayName(path)
+                                 + QStringLiteral("\nThe file can no longer be found.")});
+        onRefreshFiles();
         return;
     }
-    file::Entry entry;
-    file::inspect(path, &entry, nullptr);
-    const QDateTime modified = info.isSymLink() ? info.fileTime(QFileDevice::FileModificationTime) : info.lastModified();
     m_prompter->message({MsgIcon::None, MsgButtons::Ok, QStringLiteral("File Properties"),
-                         filePropertiesText(path, modified, entry.size)});
+                         filePropertiesText(displayName(path), entry.modified, entry.size)});
+}
+
+void FrmWipe::onRefreshDirectories()
+{
+    m_dirs->refresh();
+    m_engine.selectionDisplay();
+}
+
+void FrmWipe::onRefreshFiles()
+{
+    m_files->refresh();
+    m_engine.selectionDisplay();
+}
+
+int FrmWipe::checkedMethod() const
+{
+    for (int i = 0; i < 3; ++i) {
+        if (m_opt[i]->isChecked())
+            return i + 1;
+    }
+    return 1;
 }
 
 void FrmWipe::onWipe()
 {
+    // The option that shows checked is the method, however it was chosen.
+    if (!m_engine.isRunning())
+        m_engine.setMethod(checkedMethod());
     m_engine.onWipeClicked();
     if (m_exitRequested && !m_engine.isRunning())
         close();

@@ -7,9 +7,11 @@
 #include <QWidget>
 
 class QComboBox;
+class QFont;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -61,8 +63,20 @@ protected:
 
 private:
     void buildControls();
+    QLayout* buildHeader(const QFont& bold);
+    QLayout* buildDirectorySide();
+    QLayout* buildFileSide();
+    QLayout* buildPathRow();
+    QWidget* buildOptions(const QFont& bold);
+    QLayout* buildProgress(const QFont& bold);
+    QLayout* buildButtonRow(const QFont& bold);
+    void buildTimers();
+    void setKeyboardOrder();
+    void connectControls();
     void fillDrives();
     void windowLoad();
+    QString volumeOf(const QString& path) const;
+    int checkedMethod() const;
 
     void onDriveChanged(int index);
     void onDirectoryChanged(const QString& path);
@@ -72,6 +86,8 @@ private:
     void applyFilter();
     void onRemoveDirectory();
     void onFileProperties(int row);
+    void onRefreshDirectories();
+    void onRefreshFiles();
     void onWipe();
     void onExit();
     void showPathError(int error);

@@ -17,10 +17,22 @@ WipeButton::WipeButton(const QString& caption, QWidget* parent)
     setMouseTracking(true);
 }
 
+QString WipeButton::caption() const
+{
+    QString shown;
+    const QString t = text();
+    for (int i = 0; i < t.size(); ++i) {
+        if (t.at(i) == QLatin1Char('&') && i + 1 < t.size())
+            ++i;
+        shown += t.at(i);
+    }
+    return shown;
+}
+
 QSize WipeButton::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return {qMax(110, fm.horizontalAdvance(text()) + 32), fm.height() + 18};
+    return {qMax(110, fm.horizontalAdvance(caption()) + 32), fm.height() + 18};
 }
 
 void WipeButton::keyPressEvent(QKeyEvent* event)
@@ -48,7 +60,7 @@ void WipeButton::paintEvent(QPaintEvent*)
     if (sunk)
         textRect.translate(1, 1);
     p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    p.drawText(textRect, Qt::AlignCenter, text());
+    p.drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, text());
 
     if (hasFocus()) {
         QStyleOptionFocusRect focus;

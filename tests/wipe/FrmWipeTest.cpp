@@ -1,8 +1,11 @@
 // FrmWipe on the offscreen platform, with message boxes answered by a script.
 
 #include "wipe/FrmWipe.h"
+#include "wipe/WipeFile.h"
 #include "wipe/WipeTexts.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -21,7 +24,10 @@
 #include "ScriptedAnswers.h"
 
 #include <deque>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tswipe;
 
@@ -76,6 +82,30 @@ protected:
         for (int i = 0; i < files->count(); ++i)
             names << files->item(i)->text();
         return names;
+    }
+    QStringList treeBelowCurrent()
+    {
+        QStringList names;
+        QTreeWidgetItem* current = control<QTreeWidget>("DIR_MAIN")->currentItem();
+        for (int i = 0; current && i < current->childCount(); ++i)
+            names << current->child(i)->text(0);
+        return names;
+    }
+    // Tab from DRV_MAIN round the window once, with the names of the
+    // controls that get the focus.
+    QStringList tabChain()
+    {
+        QApplication::setActiveWindow(&window);
+        control<QWidget>("DRV_MAIN")->setFocus(Qt::TabFocusReason);
+        QStringList chain{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const QString name = QApplication::focusWidget()->objectName();
+            if (name == "DRV_MAIN")
+                break;
+            chain << name;
+        }
+        return chain;
     }
     void clickItem(const QString& name, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -152,6 +182,7 @@ TEST_F(WipeWindow, SelectedFilesAreWipedEndToEnd)
 TEST_F(WipeWindow, PathsDrivesAndTheRemoveButton)
 {
     EXPECT_EQ(window.windowTitle(), "Tessarin - Secure File Wipe");
+    typePath("/");
     EXPECT_EQ(dirPath(), "/");
     EXPECT_FALSE(control<QWidget>("CMD_RD")->isEnabled());  // the root
 
@@ -272,3 +303,227 @@ TEST_F(WipeWindow, DoubleClickShowsFileProperties)
                                              + "\nModified Date: 12/31/2002 11:59:58 PM\nFile Size:  Bytes");
     EXPECT_TRUE(prompter.messages[1].text.endsWith("File Size: 1,234,567 Bytes"));
 }
+
+TEST(WipeWindowStart, OpensInTheHomeFolderWithTheVolumesStillOffered)
+{
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    ScriptedPrompter prompter;
+    FrmWipe window(&prompter);
+    qputenv("HOME", savedHome);
+
+    EXPECT_EQ(window.directoryPath(), home.path());
+    EXPECT_TRUE(window.findChild<QWidget*>("CMD_RD")->isEnabled());
+    auto* drives = window.findChild<QComboBox*>("DRV_MAIN");
+    EXPECT_GE(drives->findData(QStringLiteral("/")), 0);
+    EXPECT_EQ(drives->currentData().toString(), "/");  // the volume holding the home folder
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+namespace {
+struct ChooseCase {
+    const char* name;
+    std::function<void(QRadioButton*, QWidget* window)> choose;
+};
+void PrintTo(const ChooseCase& c, std::ostream* os) { *os << c.name; }
+class ChooseMethod : public WipeWindow, public ::testing::WithParamInterface<ChooseCase> {};
+} // namespace
+
+// However "Most Secure..." is chosen, the run makes its eight steps.
+TEST_P(ChooseMethod, TheMethodShownIsTheMethodUsed)
+{
+    writeFile(tmp.filePath("secret.txt"), QByteArray(100, 's'));
+    typePath(tmp.path());
+    clickItem("secret.txt");
+    auto* most = control<QRadioButton>("OPT_3");
+    GetParam().choose(most, &window);
+    ASSERT_TRUE(most->isChecked());
+
+    std::vector<int> steps;
+    QObject::connect(control<QProgressBar>("BAR_CURRENT"), &QProgressBar::valueChanged,
+                     [&](int value) { steps.push_back(value); });
+    QTest::mouseClick(control<QWidget>("CMD_WIPE"), Qt::LeftButton);
+
+    EXPECT_EQ(steps, std::vector<int>({125, 250, 375, 500, 625, 750, 875, 1000, 0}));
+    EXPECT_FALSE(QFile::exists(tmp.filePath("secret.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ChooseMethod,
+    ::testing::Values(
+        ChooseCase{"Mouse", [](QRadioButton* b, QWidget*) { QTest::mouseClick(b, Qt::LeftButton); }},
+        ChooseCase{"ArrowKeys",
+                   [](QRadioButton* b, QWidget* w) {
+                       auto* first = w->findChild<QRadioButton*>("OPT_1");
+                       first->setFocus();
+                       QTest::keyClick(first, Qt::Key_Down);
+                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                       (void)b;
+                   }},
+        ChooseCase{"AccessibleToggle",
+                   [](QRadioButton* b, QWidget*) {
+                       QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+                       ASSERT_NE(a->actionInterface(), nullptr);
+                       a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+                   }},
+        ChooseCase{"Program", [](QRadioButton* b, QWidget*) { b->setChecked(true); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Names are bytes: whatever they hold, the lists show them on one line and
+// the files and folders can be wiped and removed.
+TEST_F(WipeWindow, NamesOfAnyBytesAreListedShownOnOneLineAndWiped)
+{
+    const QByteArray dir = QFile::encodeName(tmp.path());
+    for (const char* name : {"bad\377.txt", "new\nline.txt", "plain.txt"}) {
+        const int fd = ::open((dir + '/' + name).constData(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "secret", 6), 6);
+        ::close(fd);
+    }
+    ASSERT_EQ(::mkdir((dir + "/dir\351").constData(), 0700), 0);
+    ASSERT_EQ(::close(::open((dir + "/dir\351/inner\351").constData(), O_WRONLY | O_CREAT, 0600)), 0);
+    typePath(tmp.path());
+
+    const QString bad = QString::fromUtf8("bad\xEF\xBF\xBD.txt");
+    const QString newline = QString::fromUtf8("new\xE2\x90\x8Aline.txt");
+    EXPECT_EQ(listed(), QStringList({bad, newline, "plain.txt"}));
+    EXPECT_EQ(treeBelowCurrent(), QStringList({QString::fromUtf8("dir\xEF\xBF\xBD")}));
+
+    QStringList summaries;
+    prompter.onMessage = [&](const Message& m) {
+        if (m.title == "Summary")
+            summaries << m.text;
+    };
+    clickItem(bad);
+    clickItem(newline, Qt::ControlModifier);
+    QTest::mouseClick(control<QWidget>("CMD_WIPE"), Qt::LeftButton);
+    ASSERT_EQ(summaries.size(), 1);
+    EXPECT_TRUE(summaries[0].startsWith("2/2 File(s) successfuly wiped!"));
+    EXPECT_EQ(listed(), QStringList({"plain.txt"}));
+    struct stat st;
+    EXPECT_NE(::lstat((dir + "/bad\377.txt").constData(), &st), 0);
+    EXPECT_NE(::lstat((dir + "/new\nline.txt").constData(), &st), 0);
+
+    // Into the folder, wipe what it holds, then remove it.
+    auto* tree = control<QTreeWidget>("DIR_MAIN");
+    QTreeWidgetItem* folder = tree->currentItem()->child(0);
+    ASSERT_NE(folder, nullptr);
+    tree->setCurrentItem(folder);
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(window.directoryPath(), tmp.filePath(file::decodeName("dir\351")));
+    EXPECT_EQ(listed(), QStringList({QString::fromUtf8("inner\xEF\xBF\xBD")}));
+    clickItem(QString::fromUtf8("inner\xEF\xBF\xBD"));
+    QTest::mouseClick(control<QWidget>("CMD_WIPE"), Qt::LeftButton);
+    prompter.messages.clear();
+    QTest::mouseClick(control<QPushButton>("CMD_RD"), Qt::LeftButton);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].text, "Delete the current directory?\n" + tmp.path() + QString::fromUtf8("/dir\xEF\xBF\xBD"));
+    EXPECT_EQ(prompter.messages[1].text, "The directory has been deleted.");
+    EXPECT_NE(::lstat((dir + "/dir\351").constData(), &st), 0);
+    EXPECT_EQ(window.directoryPath(), tmp.path());
+}
+
+TEST_F(WipeWindow, TheTreeListsDirectoriesOnly)
+{
+    QDir(tmp.path()).mkdir("sub");
+    writeFile(tmp.filePath("file.txt"), "f");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tmp.filePath("pipe")).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("sub", QFile::encodeName(tmp.filePath("to-sub")).constData()), 0);
+    ASSERT_EQ(::symlink("file.txt", QFile::encodeName(tmp.filePath("to-file")).constData()), 0);
+    typePath(tmp.path());
+    EXPECT_EQ(treeBelowCurrent(), QStringList({"sub", "to-sub"}));
+    EXPECT_EQ(listed(), QStringList({"file.txt", "to-file"}));
+}
+
+// What a screen reader says for each control, and the key that reaches it.
+TEST_F(WipeWindow, EveryControlHasAnAccessibleNameAndAnAccessKey)
+{
+    const std::vector<std::pair<const char*, const char*>> names = {
+        {"DRV_MAIN", "Drive"},
+        {"CMD_REFRESH_DIR", "Refresh directories"},
+        {"CMD_RD", "Remove directory"},
+        {"DIR_MAIN", "Directories"},
+        {"CMD_FILTER", "File filter"},
+        {"MSK_FILTER", "File filter extension"},
+        {"CMD_REFRESH_FILE", "Refresh files"},
+        {"FIL_MAIN", "Files to wipe"},
+        {"TXT_NET", "Network path"},
+        {"CMD_NET_REFRESH", "Go to path"},
+        {"CMD_BROWSE", "Browse for folder"},
+        {"CMD_WIPE", "Wipe Files"},
+        {"CMD_EXIT", "Exit"},
+    };
+    for (const auto& [object, name] : names) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control<QWidget>(object));
+        ASSERT_NE(a, nullptr) << object;
+        EXPECT_EQ(a->text(QAccessible::Name), name) << object;
+    }
+
+    typePath(tmp.path());
+    struct Key {
+        Qt::Key key;
+        const char* focus;
+    };
+    QApplication::setActiveWindow(&window);
+    for (const Key& k : {Key{Qt::Key_V, "DRV_MAIN"}, Key{Qt::Key_D, "DIR_MAIN"}, Key{Qt::Key_F, "FIL_MAIN"},
+                         Key{Qt::Key_N, "TXT_NET"}, Key{Qt::Key_S, "OPT_1"}, Key{Qt::Key_M, "OPT_2"},
+                         Key{Qt::Key_O, "OPT_3"}, Key{Qt::Key_E, "CMD_REFRESH_DIR"}, Key{Qt::Key_R, "CMD_REFRESH_FILE"},
+                         Key{Qt::Key_L, "CMD_FILTER"}, Key{Qt::Key_B, "CMD_BROWSE"}, Key{Qt::Key_G, "CMD_NET_REFRESH"},
+                         Key{Qt::Key_T, "CMD_RD"}, Key{Qt::Key_W, "CMD_WIPE"}, Key{Qt::Key_X, "CMD_EXIT"}}) {
+        control<QWidget>("TXT_NET")->setFocus();
+        auto* target = control<QWidget>(k.focus);
+        bool pressed = false;
+        QMetaObject::Connection c;
+        if (auto* button = qobject_cast<QAbstractButton*>(target))
+            c = QObject::connect(button, &QAbstractButton::pressed, [&] { pressed = true; });
+        prompter.answers = {MsgAnswer::No};
+        QTest::keyClick(&window, k.key, Qt::AltModifier);
+        QTest::qWait(150);
+        QObject::disconnect(c);
+        EXPECT_TRUE(QApplication::focusWidget() == target || pressed) << k.focus;
+        if (QString(k.focus).startsWith("OPT_")) {
+            EXPECT_TRUE(static_cast<QRadioButton*>(target)->isChecked()) << k.focus;
+        }
+        if (auto* mask = control<QLineEdit>("MSK_FILTER"); mask->isVisible())
+            QTest::mouseClick(control<QPushButton>("CMD_FILTER"), Qt::LeftButton);
+    }
+}
+
+namespace {
+struct TabCase {
+    const char* name;
+    const char* option;
+    bool filterShown;
+    bool atRoot;
+};
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
+class TabOrder : public WipeWindow, public ::testing::WithParamInterface<TabCase> {};
+} // namespace
+
+TEST_P(TabOrder, HoldsInEveryState)
+{
+    const TabCase& c = GetParam();
+    typePath(c.atRoot ? QStringLiteral("/") : tmp.path());
+    QTest::mouseClick(control<QRadioButton>(c.option), Qt::LeftButton);
+    if (c.filterShown)
+        QTest::mouseClick(control<QPushButton>("CMD_FILTER"), Qt::LeftButton);
+
+    QStringList expected{"DRV_MAIN", "CMD_REFRESH_DIR"};
+    if (!c.atRoot)
+        expected << "CMD_RD";
+    expected << "DIR_MAIN" << "CMD_FILTER";
+    if (c.filterShown)
+        expected << "MSK_FILTER";
+    expected << "CMD_REFRESH_FILE" << "FIL_MAIN" << "TXT_NET" << "CMD_NET_REFRESH" << "CMD_BROWSE" << c.option
+             << "CMD_WIPE" << "CMD_EXIT";
+    EXPECT_EQ(tabChain(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, TabOrder,
+                         ::testing::Values(TabCase{"Option1", "OPT_1", false, false},
+                                           TabCase{"Option2", "OPT_2", false, false},
+                                           TabCase{"Option3", "OPT_3", false, false},
+                                           TabCase{"Option3FilterShown", "OPT_3", true, false},
+                                           TabCase{"Option2AtTheRoot", "OPT_2", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -3,8 +3,12 @@
 #include "wipe/WipeView.h"
 
 #include <deque>
+#include <ostream>
 #include <functional>
 #include <vector>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Records every message box a test run shows and answers from a queue;
 // Yes (or OK) once the queue is empty.
