@@ -6,28 +6,38 @@
 #include "ui/dialogs/FrmSplash.h"
 #include "config/ProgramState.h"
 #include "passwords/RandomSource.h"
+#include "app/SignalRelay.h"
+#include "config/ProgramDirectory.h"
+#include "platform/ProcessSafety.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <QStandardPaths>
+
+#include <csignal>
 
 #include <memory>
 #include <stdexcept>
 
 namespace {
 
-// The program keeps its files beside itself when it may write there (a
-// portable copy, or the build tree); otherwise in the user's data folder.
-QString programDirectory()
+void tellSettingsNotKept(const QString& programDir)
 {
-    const QString own = QCoreApplication::applicationDirPath();
-    if (QFileInfo(own).isWritable())
-        return own;
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(data);
-    return data;
+    QMessageBox::warning(nullptr, QStringLiteral("Tessarin - Configuration Error"),
+                         QStringLiteral("The settings file %1 is not a regular file.\n"
+                                        "Tessarin runs with its default settings, and changes to them\n"
+                                        "will not be kept. Remove or rename it to keep your settings.")
+                             .arg(configFilePath(programDir)));
+}
+
+FrmMain* runningMainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<FrmMain*>(w))
+            return main;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -36,6 +46,10 @@ QString programDirectory()
 // the start-up continuation.
 int main(int argc, char** argv)
 {
+    // The process holds the file password and every entry in clear: no core
+    // dump may ever write them to disk.
+    disableCoreDumps();
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessarin"));
     QApplication::setWindowIcon(DrawnIcons::windowIcon());
@@ -54,7 +68,8 @@ int main(int argc, char** argv)
 
     Clock clock;
     ProgramState state;
-    state.programDir = programDirectory();
+    state.programDir = chooseProgramDirectory(QCoreApplication::applicationDirPath(),
+                                              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     state.clock = &clock;
     state.random = random.get();
     state.counters.resetAll();
@@ -63,9 +78,31 @@ int main(int argc, char** argv)
     state.log = &log;
 
     FrmSplash splash;
-    SUB_READ_CONFIG(state.programDir, state.config);
+    if (SUB_READ_CONFIG(state.programDir, state.config) == ConfigReadResult::NotAFile)
+        tellSettingsNotKept(state.programDir);
 
     std::unique_ptr<FrmMain> mainWindow;
+
+    // Every way the desktop or the system ends the program runs the same
+    // shutdown as Exit: unsaved changes, clipboard, settings, last log line.
+    // The window is looked up rather than taken from `mainWindow`: its
+    // start-up may still be running inside its construction (a password or
+    // welcome window waiting for the person) when the signal comes.
+    auto shutDown = [] {
+        if (FrmMain* main = runningMainWindow()) {
+            if (!main->unloaded())
+                main->exitProgram();
+        } else {
+            QCoreApplication::quit();
+        }
+    };
+    SignalRelay relay({SIGTERM, SIGINT, SIGHUP});
+    QObject::connect(&relay, &SignalRelay::caught, &app, shutDown);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&](QSessionManager&) { shutDown(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] {
+        if (FrmMain* main = runningMainWindow(); main && !main->unloaded())
+            main->close();
+    });
     QObject::connect(&splash, &FrmSplash::loadMain, &app, [&] {
         mainWindow = std::make_unique<FrmMain>(state);
         QObject::connect(mainWindow.get(), &FrmMain::programUnloaded, &app, &QCoreApplication::quit,
@@ -76,6 +113,6 @@ int main(int argc, char** argv)
     splash.start(splashShownAtStart(readSplashSetting(state.programDir)));
     const int rc = app.exec();
     mainWindow.reset();
-    state.file.table.wipe();
+    state.file.wipeSecrets();
     return rc;
 }
