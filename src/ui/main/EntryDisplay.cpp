@@ -37,7 +37,11 @@ ExpiryDisplay expiryDisplay(const QString& stored, const QDate& today)
     }
     const QDate day = DateText::parseShortDate(text, today);
     if (!day.isValid()) {
+        // Not a date this program can read (another locale's form): shown
+        // as stored, with no days.
         d.valid = false;
+        d.expiration = text;
+        d.daysColor = ViewColor::Value;
         return d;
     }
     const int days = DateText::daysUntil(day, today);

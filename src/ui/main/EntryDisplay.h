@@ -28,7 +28,7 @@ inline const QColor LedBlink(255, 0, 0);
 // The expiration and days panels for a stored expiration text.
 struct ExpiryDisplay
 {
-    bool valid = true;      // false: the text is no date; the panels stay as they were
+    bool valid = true;      // false: the text is no date; it is shown as stored, without days
     QString expiration;     // "NONE" or the short date
     QString days;           // empty without expiration
     QColor daysColor;       // Overdue when 0 or less, otherwise Value

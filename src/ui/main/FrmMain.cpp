@@ -1,25 +1,27 @@
 #include "ui/main/FrmMain.h"
 
+#include "commands/StartupShutdown.h"
+#include "config/ConfigFile.h"
+#include "config/ProgramState.h"
 #include "output/ActivityLog.h"
 #include "store/Clock.h"
-#include "ui/widgets/BevelPanel.h"
-#include "config/ConfigFile.h"
-#include "ui/dialogs/DialogLook.h"
-#include "ui/widgets/DrawnIcons.h"
-#include "ui/entrydialogs/EntryDialogs.h"
-#include "ui/main/EntryDisplay.h"
 #include "store/EntryListModel.h"
-#include "store/FixedText.h"
-#include "ui/widgets/FloodBar.h"
+#include "ui/ModalRun.h"
+#include "ui/dialogs/DialogLook.h"
 #include "ui/dialogs/FrmEncryption.h"
 #include "ui/dialogs/FrmNewFile.h"
-#include "ui/entrydialogs/FrmNotes.h"
 #include "ui/dialogs/FrmOpenPassword.h"
 #include "ui/dialogs/FrmWelcome.h"
-#include "ui/widgets/PanelButton.h"
-#include "config/ProgramState.h"
+#include "ui/entrydialogs/EntryDialogs.h"
+#include "ui/entrydialogs/FrmAdd.h"
+#include "ui/entrydialogs/FrmNotes.h"
+#include "ui/main/EntryDisplay.h"
+#include "ui/main/EntryView.h"
 #include "ui/main/QtPrompter.h"
-#include "commands/StartupShutdown.h"
+#include "ui/widgets/BevelPanel.h"
+#include "ui/widgets/DrawnIcons.h"
+#include "ui/widgets/FloodBar.h"
+#include "ui/widgets/PanelButton.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,28 +41,6 @@
 
 namespace {
 
-const char* const SubEnableWidgets[] = {
-    "CMD_ADD_ENTRY", "CMD_EDIT_ENTRY", "CMD_DELETE_ENTRY", "CMD_NOTES", "PAN_LOCK",
-    "PAN_COPY_GENERAL", "PAN_COPY_USER", "PAN_COPY_PASSWORD", "PAN_COPY_URL", "PAN_COPY_EMAIL",
-    "PAN_COPY_EXPIRATION", "PAN_COPY_APP", "CMD_PASSWORD_HISTORY", "CMD_CLEAR_HISTORY", "CMD_FILES",
-};
-const char* const SubEnableItems[] = {
-    "MNU_PROPERTIES", "MNU_CLOSE", "MNU_EMAIL", "MNU_SAVE", "MNU_SAVE_AS", "MNU_FLOPPY", "MNU_OTHER",
-    "MNU_DELETE_FILE", "MNU_PRINT_ALL", "MNU_PRINT_CURRENT", "MNU_PRINT_TITLES", "MNU_EDIT",
-    "MNU_VIEW_EXPIRATIONS", "MNU_CHANGE_PASSWORD", "MNU_CHANGE_FILE_TITLE", "MNU_LOCK_WINDOW", "MNU_IMPORT",
-    "MNU_DATABASE", "MNU_SEARCH",
-};
-const char* const ToolBarButtons[] = {
-    "CMD_NEW", "CMD_SAVE", "CMD_CLOSE", "CMD_OPEN", "CMD_IMPORT", "CMD_EMAIL", "CMD_PROPERTIES",
-    "CMD_PRINT_ALL", "CMD_PRINT_CURRENT", "CMD_HIDE", "CMD_SEARCH", "CMD_COPY_ALL", "CMD_COPY_CURRENT",
-    "CMD_LARGE_VIEW", "CMD_CONFIGURATION", "CMD_ON_TOP", "CMD_LOG", "CMD_EXPIRATIONS", "CMD_SHORTCUTS",
-    "CMD_WEB_BROWSER", "CMD_HELP", "CMD_ABOUT",
-};
-const char* const AlwaysAvailable[] = {
-    "CMD_NEW", "CMD_OPEN", "CMD_HIDE", "CMD_LARGE_VIEW", "CMD_CONFIGURATION", "CMD_ON_TOP", "CMD_LOG",
-    "CMD_SHORTCUTS", "CMD_WEB_BROWSER", "CMD_HELP", "CMD_ABOUT", "CMD_FILES",
-};
-
 QKeySequence key(QKeyCombination k) { return QKeySequence(k); }
 QKeySequence key(Qt::Key k) { return QKeySequence(k); }
 
@@ -78,14 +58,20 @@ FrmMain::FrmMain(ProgramState& state, Prompter* prompter, QWidget* parent)
     setWindowTitle(QStringLiteral("Tessarin"));
     setWindowIcon(DrawnIcons::windowIcon(false));
 
+    // The neutral picture that stands in for the keyboard focus: never a Tab
+    // stop, never shown, so a screen reader never lands on it.
     m_focusHolder = new QWidget(this);
     m_focusHolder->setObjectName(QStringLiteral("PIC_FOCUS"));
-    m_focusHolder->setFocusPolicy(Qt::StrongFocus);
-    m_focusHolder->setFixedSize(1, 1);
-    m_focusHolder->move(-10, -10);
-    m_focusHolder->setAccessibleName(tr("Tessarin"));
+    m_focusHolder->setFocusPolicy(Qt::NoFocus);
+    m_focusHolder->hide();
 
-    buildMenus();
+    menuBar()->setObjectName(QStringLiteral("MNU_BAR"));
+    buildFileMenu();
+    buildEditMenu();
+    buildOptionsMenu();
+    buildProgramsMenu();
+    buildHelpMenu();
+    buildPopupMenus();
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(4, 2, 4, 2);
@@ -113,9 +99,18 @@ FrmMain::FrmMain(ProgramState& state, Prompter* prompter, QWidget* parent)
 FrmMain::~FrmMain()
 {
     qApp->removeEventFilter(this);
+    // A self-deleting dialog still open keeps a reference to this window.
+    delete m_entryDialog.data();
 }
 
 // ---------------------------------------------------------------- building
+
+QMenu* FrmMain::addMenu(const QString& caption, const char* name)
+{
+    QMenu* menu = menuBar()->addMenu(caption);
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
 
 QAction* FrmMain::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
                           bool enabled)
@@ -130,158 +125,183 @@ QAction* FrmMain::addItem(QMenu* menu, const char* name, const QString& caption,
         addAction(a);
     }
     a->setEnabled(enabled);
-    m_actions.insert(a->objectName(), a);
-    connect(a, &QAction::triggered, this, [this, n = a->objectName()] { runCommand(n); });
+    connect(a, &QAction::triggered, this, [this, a] { runHandlerOf(a); });
     return a;
 }
 
-void FrmMain::setCommand(const char* name, std::function<void()> handler)
+QAction* FrmMain::addCommand(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
+                             std::function<void()> handler)
 {
-    m_handlers.insert(QString::fromLatin1(name), std::move(handler));
+    QAction* a = addItem(menu, name, caption, shortcut);
+    setCommand(a, std::move(handler));
+    return a;
+}
+
+void FrmMain::setCommand(const QObject* control, std::function<void()> handler)
+{
+    m_handlers.insert(control, std::move(handler));
+}
+
+void FrmMain::runHandlerOf(const QObject* control)
+{
+    // LATER: the commands without a handler arrive with their parts of the
+    // program; until then they do nothing.
+    const auto it = m_handlers.constFind(control);
+    if (it != m_handlers.constEnd())
+        (*it)();
 }
 
 QAction* FrmMain::action(const QString& name) const
 {
-    return m_actions.value(name);
+    return findChild<QAction*>(name);
 }
 
-void FrmMain::buildMenus()
+void FrmMain::buildFileMenu()
 {
-    QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MNU_BAR"));
-
-    m_fileMenu = bar->addMenu(QStringLiteral("&File"));
-    m_fileMenu->setObjectName(QStringLiteral("MNU_FILE"));
+    m_fileMenu = addMenu(QStringLiteral("&File"), "MNU_FILE");
     QMenu* f = m_fileMenu;
-    addItem(f, "MNU_NEW", QStringLiteral("&New Information File"), key(Qt::CTRL | Qt::Key_N));
-    addItem(f, "MNU_OPEN", QStringLiteral("&Open Information File..."), key(Qt::CTRL | Qt::Key_O));
-    addItem(f, "MNU_CLOSE", QStringLiteral("&Close Current File"), key(Qt::CTRL | Qt::Key_R), false);
+    m_newItem = addCommand(f, "MNU_NEW", QStringLiteral("&New Information File"), key(Qt::CTRL | Qt::Key_N),
+                           [this] { MNU_NEW(m_ctx); });
+    m_openItem = addCommand(f, "MNU_OPEN", QStringLiteral("&Open Information File..."), key(Qt::CTRL | Qt::Key_O),
+                            [this] { MNU_OPEN(m_ctx); });
+    m_closeItem = addCommand(f, "MNU_CLOSE", QStringLiteral("&Close Current File"), key(Qt::CTRL | Qt::Key_R),
+                             [this] { MNU_CLOSE(m_ctx); });
     f->addSeparator();
-    addItem(f, "MNU_SAVE", QStringLiteral("&Save"), key(Qt::CTRL | Qt::Key_S), false);
-    addItem(f, "MNU_SAVE_AS", QStringLiteral("S&ave As..."), {}, false);
+    m_saveItem = addCommand(f, "MNU_SAVE", QStringLiteral("&Save"), key(Qt::CTRL | Qt::Key_S),
+                            [this] { MNU_SAVE(m_ctx); });
+    m_saveAsItem = addCommand(f, "MNU_SAVE_AS", QStringLiteral("S&ave As..."), {}, [this] { MNU_SAVE_AS(m_ctx); });
     f->addSeparator();
     QMenu* sendTo = f->addMenu(QStringLiteral("Send File To..."));
     sendTo->setObjectName(QStringLiteral("MNU_SEND_TO"));
-    addItem(sendTo, "MNU_FLOPPY", QStringLiteral("&Send File to Floppy (A:)..."), key(Qt::CTRL | Qt::Key_J), false);
-    addItem(sendTo, "MNU_OTHER", QStringLiteral("Other Location..."), {}, false);
-    addItem(f, "MNU_DATABASE", QStringLiteral("Cr&eate Access Database..."), key(Qt::CTRL | Qt::Key_M), false);
-    addItem(f, "MNU_IMPORT", QStringLiteral("&Import Information File..."), key(Qt::CTRL | Qt::Key_I), false);
+    m_floppyItem = addItem(sendTo, "MNU_FLOPPY", QStringLiteral("&Send File to Floppy (A:)..."),
+                           key(Qt::CTRL | Qt::Key_J));
+    m_otherItem = addItem(sendTo, "MNU_OTHER", QStringLiteral("Other Location..."));
+    m_databaseItem = addItem(f, "MNU_DATABASE", QStringLiteral("Cr&eate Access Database..."), key(Qt::CTRL | Qt::Key_M));
+    m_importItem = addItem(f, "MNU_IMPORT", QStringLiteral("&Import Information File..."), key(Qt::CTRL | Qt::Key_I));
     f->addSeparator();
-    addItem(f, "MNU_PROPERTIES", QStringLiteral("&File Properties..."), key(Qt::CTRL | Qt::Key_F), false);
-    addItem(f, "MNU_DELETE_FILE", QStringLiteral("&Delete Current File..."), key(Qt::CTRL | Qt::Key_D), false);
+    m_propertiesItem = addItem(f, "MNU_PROPERTIES", QStringLiteral("&File Properties..."), key(Qt::CTRL | Qt::Key_F));
+    m_deleteFileItem = addItem(f, "MNU_DELETE_FILE", QStringLiteral("&Delete Current File..."),
+                               key(Qt::CTRL | Qt::Key_D));
     addItem(f, "MNU_WIPE", QStringLiteral("Secure File &Wipe..."), key(Qt::CTRL | Qt::Key_W));
     f->addSeparator();
-    addItem(f, "MNU_PRINT_ALL", QStringLiteral("&Print All Entries"), key(Qt::CTRL | Qt::Key_P), false);
-    addItem(f, "MNU_PRINT_CURRENT", QStringLiteral("P&rint Current Entry"), {}, false);
-    addItem(f, "MNU_PRINT_TITLES", QStringLiteral("Pr&int List Titles"), {}, false);
+    m_printAllItem = addItem(f, "MNU_PRINT_ALL", QStringLiteral("&Print All Entries"), key(Qt::CTRL | Qt::Key_P));
+    m_printCurrentItem = addItem(f, "MNU_PRINT_CURRENT", QStringLiteral("P&rint Current Entry"));
+    m_printTitlesItem = addItem(f, "MNU_PRINT_TITLES", QStringLiteral("Pr&int List Titles"));
     f->addSeparator();
-    addItem(f, "MNU_EXIT", QStringLiteral("E&xit"), key(Qt::CTRL | Qt::Key_X));
+    addCommand(f, "MNU_EXIT", QStringLiteral("E&xit"), key(Qt::CTRL | Qt::Key_X), [this] { exitProgram(); });
+}
 
-    m_editMenu = bar->addMenu(QStringLiteral("&Edit"));
-    m_editMenu->setObjectName(QStringLiteral("MNU_EDIT"));
+void FrmMain::buildEditMenu()
+{
+    m_editMenu = addMenu(QStringLiteral("&Edit"), "MNU_EDIT");
     QMenu* e = m_editMenu;
-    addItem(e, "MNU_ADD_ENTRY", QStringLiteral("&Add Entry"), key(Qt::CTRL | Qt::Key_Insert));
-    addItem(e, "MNU_EDIT_ENTRY", QStringLiteral("&Edit Entry"), key(Qt::SHIFT | Qt::Key_Insert));
-    addItem(e, "MNU_DELETE_ENTRY", QStringLiteral("&Delete Entry"), key(Qt::SHIFT | Qt::Key_Delete));
-    addItem(e, "MNU_EMAIL", QStringLiteral("E-&Mail Current Entry..."), key(Qt::CTRL | Qt::Key_K), false);
-    addItem(e, "MNU_SEARCH", QStringLiteral("&Search and Find..."), key(Qt::CTRL | Qt::Key_Q), false);
+    addCommand(e, "MNU_ADD_ENTRY", QStringLiteral("&Add Entry"), key(Qt::CTRL | Qt::Key_Insert), [this] {
+        if (editMenuEnabled())
+            onAddEntry();
+    });
+    addCommand(e, "MNU_EDIT_ENTRY", QStringLiteral("&Edit Entry"), key(Qt::SHIFT | Qt::Key_Insert), [this] {
+        if (editMenuEnabled())
+            onEditEntry();
+    });
+    addCommand(e, "MNU_DELETE_ENTRY", QStringLiteral("&Delete Entry"), key(Qt::SHIFT | Qt::Key_Delete),
+               [this] { onDeleteEntry(); });
+    m_emailItem = addItem(e, "MNU_EMAIL", QStringLiteral("E-&Mail Current Entry..."), key(Qt::CTRL | Qt::Key_K));
+    m_searchItem = addItem(e, "MNU_SEARCH", QStringLiteral("&Search and Find..."), key(Qt::CTRL | Qt::Key_Q));
     e->addSeparator();
-    addItem(e, "MNU_COPY_ALL_ENTRIES", QStringLiteral("&Copy All Entries"), key(Qt::CTRL | Qt::Key_A));
-    addItem(e, "MNU_COPY_ENTRY", QStringLiteral("C&opy Current Entry"), key(Qt::CTRL | Qt::Key_C));
+    m_copyAllItem = addItem(e, "MNU_COPY_ALL_ENTRIES", QStringLiteral("&Copy All Entries"), key(Qt::CTRL | Qt::Key_A));
+    m_copyEntryItem = addItem(e, "MNU_COPY_ENTRY", QStringLiteral("C&opy Current Entry"), key(Qt::CTRL | Qt::Key_C));
     addItem(e, "MNU_COPY_LIST", QStringLiteral("Co&py List"), key(Qt::CTRL | Qt::Key_Y));
     e->addSeparator();
     addItem(e, "MNU_CLEAR_CLIPBOARD", QStringLiteral("C&lear Clipboard"), key(Qt::Key_Delete), false);
     addItem(e, "MNU_CLEAR_LIST", QStringLiteral("Cl&ear List"));
     connect(e, &QMenu::aboutToShow, this, &FrmMain::resetLockAndExitCounters);
+}
 
-    m_optionsMenu = bar->addMenu(QStringLiteral("&Options"));
-    m_optionsMenu->setObjectName(QStringLiteral("MNU_OPTIONS"));
+void FrmMain::buildOptionsMenu()
+{
+    m_optionsMenu = addMenu(QStringLiteral("&Options"), "MNU_OPTIONS");
     QMenu* o = m_optionsMenu;
-    addItem(o, "MNU_LOCK_WINDOW", QStringLiteral("&Lock Window Now"), key(Qt::CTRL | Qt::Key_L), false);
-    addItem(o, "MNU_ON_TOP", QStringLiteral("&Always On Top"), key(Qt::CTRL | Qt::Key_T))->setCheckable(true);
-    addItem(o, "MNU_HIDE", QStringLiteral("&Hide Entry Items"), key(Qt::CTRL | Qt::Key_H))->setCheckable(true);
-    addItem(o, "MNU_LARGE_VIEW", QStringLiteral("La&rge Entry View"), key(Qt::CTRL | Qt::Key_G))->setCheckable(true);
-    addItem(o, "MNU_SPLASH", QStringLiteral("Disable Splash Screen"))->setCheckable(true);
+    m_lockWindowItem = addItem(o, "MNU_LOCK_WINDOW", QStringLiteral("&Lock Window Now"), key(Qt::CTRL | Qt::Key_L));
+    m_onTopItem = addCommand(o, "MNU_ON_TOP", QStringLiteral("&Always On Top"), key(Qt::CTRL | Qt::Key_T),
+                             [this] { onOnTopMenu(); });
+    m_hideItem = addCommand(o, "MNU_HIDE", QStringLiteral("&Hide Entry Items"), key(Qt::CTRL | Qt::Key_H),
+                            [this] { onHideMenu(); });
+    m_largeViewItem = addCommand(o, "MNU_LARGE_VIEW", QStringLiteral("La&rge Entry View"), key(Qt::CTRL | Qt::Key_G),
+                                 [this] { onLargeViewMenu(); });
+    m_splashItem = addCommand(o, "MNU_SPLASH", QStringLiteral("Disable Splash Screen"), {}, [this] { onSplashMenu(); });
+    for (QAction* a : {m_onTopItem, m_hideItem, m_largeViewItem, m_splashItem})
+        a->setCheckable(true);
     o->addSeparator();
-    addItem(o, "MNU_CONFIGURATION", QStringLiteral("&Configuration..."));
+    m_configurationItem = addItem(o, "MNU_CONFIGURATION", QStringLiteral("&Configuration..."));
     addItem(o, "MNU_TIMERS", QStringLiteral("A&uto Timers..."));
-    addItem(o, "MNU_PASSWORD_GENERATOR", QStringLiteral("Password Generator Options..."));
-    addItem(o, "MNU_CHANGE_PASSWORD", QStringLiteral("Change &File Password..."), {}, false);
-    addItem(o, "MNU_CHANGE_FILE_TITLE", QStringLiteral("Change File &Title..."), {}, false);
+    addCommand(o, "MNU_PASSWORD_GENERATOR", QStringLiteral("Password Generator Options..."), {},
+               [this] { onGeneratorOptions(); });
+    m_changePasswordItem = addItem(o, "MNU_CHANGE_PASSWORD", QStringLiteral("Change &File Password..."));
+    m_changeFileTitleItem = addItem(o, "MNU_CHANGE_FILE_TITLE", QStringLiteral("Change File &Title..."));
     o->addSeparator();
     QAction* confirm = addItem(o, "MNU_DELETE_CONFIRM", QStringLiteral("&Prompt When Deleting Entries"));
     confirm->setCheckable(true);
     confirm->setChecked(true);
-    addItem(o, "MNU_VIEW_LOG", QStringLiteral("&View Activity Log..."));
-    addItem(o, "MNU_VIEW_EXPIRATIONS", QStringLiteral("View &Expired Entries..."), key(Qt::CTRL | Qt::Key_E), false);
+    m_viewLogItem = addItem(o, "MNU_VIEW_LOG", QStringLiteral("&View Activity Log..."));
+    m_viewExpirationsItem = addItem(o, "MNU_VIEW_EXPIRATIONS", QStringLiteral("View &Expired Entries..."),
+                                    key(Qt::CTRL | Qt::Key_E));
+}
 
-    m_programsMenu = bar->addMenu(QStringLiteral("&Programs"));
-    m_programsMenu->setObjectName(QStringLiteral("MNU_PROGRAMS"));
+void FrmMain::buildProgramsMenu()
+{
+    m_programsMenu = addMenu(QStringLiteral("&Programs"), "MNU_PROGRAMS");
     QMenu* p = m_programsMenu;
-    addItem(p, "MNU_PROGRAM", QStringLiteral("&Add/Change Programs..."));
+    m_programItem = addItem(p, "MNU_PROGRAM", QStringLiteral("&Add/Change Programs..."));
     p->addSeparator();
     const Qt::Key fkeys[5] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5};
     for (int n = 1; n <= 5; ++n) {
         const QByteArray name = "MNU_P" + QByteArray::number(n);
-        addItem(p, name.constData(), QStringLiteral("Empty"), key(Qt::CTRL | fkeys[n - 1]), false);
+        m_programSlots[n - 1] = addItem(p, name.constData(), QStringLiteral("Empty"), key(Qt::CTRL | fkeys[n - 1]), false);
     }
     p->addSeparator();
-    addItem(p, "MNU_LOAD_BROWSER", QStringLiteral("Load &Web Browser"), key(Qt::CTRL | Qt::Key_B));
+    m_loadBrowserItem = addItem(p, "MNU_LOAD_BROWSER", QStringLiteral("Load &Web Browser"), key(Qt::CTRL | Qt::Key_B));
+}
 
-    m_helpMenu = bar->addMenu(QStringLiteral("&Help"));
-    m_helpMenu->setObjectName(QStringLiteral("MNU_HELP"));
+void FrmMain::buildHelpMenu()
+{
+    m_helpMenu = addMenu(QStringLiteral("&Help"), "MNU_HELP");
     QMenu* h = m_helpMenu;
-    addItem(h, "MNU_HELP_CONTENTS", QStringLiteral("&Help Contents..."), key(Qt::Key_F1));
-    addItem(h, "MNU_ABOUT", QStringLiteral("&About Tessarin..."));
-    addItem(h, "MNU_ENCRYPTION", QStringLiteral("&Encryption Information..."));
+    m_helpContentsItem = addItem(h, "MNU_HELP_CONTENTS", QStringLiteral("&Help Contents..."), key(Qt::Key_F1));
+    m_aboutItem = addItem(h, "MNU_ABOUT", QStringLiteral("&About Tessarin..."));
+    addCommand(h, "MNU_ENCRYPTION", QStringLiteral("&Encryption Information..."), {}, [this] { onEncryptionMenu(); });
     h->addSeparator();
     addItem(h, "MNU_WEB_PAGE", QStringLiteral("http://www.tessarin.example/"));
     h->addSeparator();
-    QAction* tips = addItem(h, "MNU_TOOL_TIPS", QStringLiteral("&Show Tool Tips"));
-    tips->setCheckable(true);
-    tips->setChecked(true);
+    m_toolTipsItem = addCommand(h, "MNU_TOOL_TIPS", QStringLiteral("&Show Tool Tips"), {}, [this] { onToolTipsMenu(); });
+    m_toolTipsItem->setCheckable(true);
+    m_toolTipsItem->setChecked(true);
 
+    // The items SUB_ENABLE switches, in its order (the Edit menu is switched
+    // as a whole after MNU_PRINT_TITLES).
+    m_fileItems = {m_propertiesItem, m_closeItem, m_emailItem, m_saveItem, m_saveAsItem, m_floppyItem,
+                   m_otherItem, m_deleteFileItem, m_printAllItem, m_printCurrentItem, m_printTitlesItem,
+                   m_viewExpirationsItem, m_changePasswordItem, m_changeFileTitleItem, m_lockWindowItem,
+                   m_importItem, m_databaseItem, m_searchItem};
+}
+
+void FrmMain::buildPopupMenus()
+{
     // Pop-up menus of the tray icon and the quick file list; they fill up
     // with their commands.
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("MNU_TRAY"));
     for (int n = 1; n <= 5; ++n) {
         const QByteArray name = "MNU_TRAY_P" + QByteArray::number(n);
-        addItem(m_trayMenu, name.constData(), QStringLiteral("Empty"), {}, false);
+        m_trayProgramSlots[n - 1] = addItem(m_trayMenu, name.constData(), QStringLiteral("Empty"), {}, false);
     }
     m_trayMenu->addSeparator();
-    addItem(m_trayMenu, "MNU_TRAY_EXIT", QStringLiteral("E&xit"));
+    addCommand(m_trayMenu, "MNU_TRAY_EXIT", QStringLiteral("E&xit"), {}, [this] { exitProgram(); });
     m_filesMenu = new QMenu(this);
     m_filesMenu->setObjectName(QStringLiteral("MNU_FILES"));
-
-    // The commands this window runs now; the others arrive with their parts
-    // of the program and do nothing until then.
-    setCommand("MNU_NEW", [this] { MNU_NEW(m_ctx); });
-    setCommand("MNU_OPEN", [this] { MNU_OPEN(m_ctx); });
-    setCommand("MNU_CLOSE", [this] { MNU_CLOSE(m_ctx); });
-    setCommand("MNU_SAVE", [this] { MNU_SAVE(m_ctx); });
-    setCommand("MNU_SAVE_AS", [this] { MNU_SAVE_AS(m_ctx); });
-    setCommand("MNU_EXIT", [this] { exitProgram(); });
-    setCommand("MNU_TRAY_EXIT", [this] { exitProgram(); });
-    setCommand("MNU_ADD_ENTRY", [this] {
-        if (editMenuEnabled())
-            addEntry();
-    });
-    setCommand("MNU_EDIT_ENTRY", [this] {
-        if (editMenuEnabled())
-            editEntry();
-    });
-    setCommand("MNU_DELETE_ENTRY", [this] { resetLockAndExitCounters(); });
-    setCommand("MNU_ON_TOP", [this] { MNU_ON_TOP_CLICK(); });
-    setCommand("MNU_HIDE", [this] { MNU_HIDE_CLICK(); });
-    setCommand("MNU_LARGE_VIEW", [this] { MNU_LARGE_VIEW_CLICK(); });
-    setCommand("MNU_SPLASH", [this] { MNU_SPLASH_CLICK(); });
-    setCommand("MNU_TOOL_TIPS", [this] { MNU_TOOL_TIPS_CLICK(); });
-    setCommand("MNU_ENCRYPTION", [this] { MNU_ENCRYPTION_CLICK(); });
-    setCommand("MNU_PASSWORD_GENERATOR", [this] { generatorOptions(); });
 }
 
-QToolButton* FrmMain::addTool(const char* name, const char* icon, const QString& tip, const char* command)
+QToolButton* FrmMain::addTool(const char* name, const char* icon, const QString& tip, QAction* command,
+                              Availability availability)
 {
     auto* b = new QToolButton(m_toolBar);
     b->setObjectName(QString::fromLatin1(name));
@@ -292,64 +312,87 @@ QToolButton* FrmMain::addTool(const char* name, const char* icon, const QString&
     b->setAccessibleName(tip);
     b->setFocusPolicy(Qt::NoFocus);
     m_toolBar->layout()->addWidget(b);
-    m_controls.insert(b->objectName(), b);
-    const QString cmd = QString::fromLatin1(command);
-    connect(b, &QToolButton::clicked, this, [this, cmd] {
-        // The list never keeps the focus while a command runs.
-        m_focusHolder->setFocus();
+    if (availability == Availability::Always)
+        m_alwaysTools.push_back(b);
+    // A tool-bar button runs its menu item's command; the list gives up the
+    // keyboard while it runs and takes it back afterwards.
+    const QObject* runs = command ? static_cast<const QObject*>(command) : b;
+    connect(b, &QToolButton::clicked, this, [this, runs] {
+        const QPointer<FrmMain> self(this);
         QApplication::processEvents();
-        runCommand(cmd);
+        if (!self)
+            return;
+        runHandlerOf(runs);
+        if (self)
+            returnFocus();
     });
     return b;
 }
 
 void FrmMain::buildToolBar()
 {
-    m_toolBar = new QFrame(this);
-    m_toolBar->setObjectName(QStringLiteral("PAN_TOOL_BAR"));
-    static_cast<QFrame*>(m_toolBar)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("PAN_TOOL_BAR"));
+    bar->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_toolBar = bar;
     auto* row = new QHBoxLayout(m_toolBar);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(1);
-    addTool("CMD_NEW", "new", QStringLiteral("Create New File"), "MNU_NEW");
-    addTool("CMD_SAVE", "save", QStringLiteral("Save Current File"), "MNU_SAVE");
-    addTool("CMD_CLOSE", "close", QStringLiteral("Close Current File"), "MNU_CLOSE");
-    addTool("CMD_OPEN", "open", QStringLiteral("Open Existing File"), "MNU_OPEN");
-    addTool("CMD_IMPORT", "import", QStringLiteral("Import a File"), "MNU_IMPORT");
-    addTool("CMD_EMAIL", "email", QStringLiteral("E-Mail Current Entry"), "MNU_EMAIL");
-    addTool("CMD_PROPERTIES", "properties", QStringLiteral("File Properties"), "MNU_PROPERTIES");
-    addTool("CMD_PRINT_ALL", "print", QStringLiteral("Print ALL Entries"), "MNU_PRINT_ALL");
-    addTool("CMD_PRINT_CURRENT", "printone", QStringLiteral("Print Current Entry"), "MNU_PRINT_CURRENT");
-    addTool("CMD_HIDE", "hide", QStringLiteral("Toggle Hide/Unhide Entry Fields"), "MNU_HIDE");
-    addTool("CMD_SEARCH", "search", QStringLiteral("Search & Find"), "MNU_SEARCH");
-    addTool("CMD_COPY_ALL", "copyall", QStringLiteral("Copy ALL Entries"), "MNU_COPY_ALL_ENTRIES");
-    addTool("CMD_COPY_CURRENT", "copy", QStringLiteral("Copy Current Entry"), "MNU_COPY_ENTRY");
-    addTool("CMD_LARGE_VIEW", "large", QStringLiteral("Toggle Large Entry View"), "MNU_LARGE_VIEW");
-    addTool("CMD_CONFIGURATION", "config", QStringLiteral("Program Configuration Options"), "MNU_CONFIGURATION");
-    addTool("CMD_ON_TOP", "ontop", QStringLiteral("Toggle Always on Top"), "CMD_ON_TOP");
-    addTool("CMD_LOG", "log", QStringLiteral("View Program Activity Log"), "MNU_VIEW_LOG");
-    addTool("CMD_EXPIRATIONS", "expirations", QStringLiteral("View All Expired Entry Items"), "MNU_VIEW_EXPIRATIONS");
-    addTool("CMD_SHORTCUTS", "shortcuts", QStringLiteral("Customize Shortcuts"), "MNU_PROGRAM");
-    addTool("CMD_WEB_BROWSER", "web", QStringLiteral("Load Default Web Browser"), "MNU_LOAD_BROWSER");
-    addTool("CMD_HELP", "help", QStringLiteral("Tessarin Help File"), "MNU_HELP_CONTENTS");
-    addTool("CMD_ABOUT", "about", QStringLiteral("About Tessarin"), "MNU_ABOUT");
-    QToolButton* files = addTool("CMD_FILES", "files",
-                                 QStringLiteral("Lists all data files in the program directory for quick open access"),
-                                 "CMD_FILES");
-    files->setMinimumWidth(40);
-    setCommand("CMD_ON_TOP", [this] { CMD_ON_TOP_CLICK(); });
-    static_cast<QHBoxLayout*>(row)->addStretch(1);
+    struct Tool {
+        const char* name;
+        const char* icon;
+        const char* tip;
+        QAction* command;
+        Availability availability;
+    };
+    const Availability file = Availability::WithFile;
+    const Availability always = Availability::Always;
+    const Tool tools[] = {
+        {"CMD_NEW", "new", "Create New File", m_newItem, always},
+        {"CMD_SAVE", "save", "Save Current File", m_saveItem, file},
+        {"CMD_CLOSE", "close", "Close Current File", m_closeItem, file},
+        {"CMD_OPEN", "open", "Open Existing File", m_openItem, always},
+        {"CMD_IMPORT", "import", "Import a File", m_importItem, file},
+        {"CMD_EMAIL", "email", "E-Mail Current Entry", m_emailItem, file},
+        {"CMD_PROPERTIES", "properties", "File Properties", m_propertiesItem, file},
+        {"CMD_PRINT_ALL", "print", "Print ALL Entries", m_printAllItem, file},
+        {"CMD_PRINT_CURRENT", "printone", "Print Current Entry", m_printCurrentItem, file},
+        {"CMD_HIDE", "hide", "Toggle Hide/Unhide Entry Fields", m_hideItem, always},
+        {"CMD_SEARCH", "search", "Search & Find", m_searchItem, file},
+        {"CMD_COPY_ALL", "copyall", "Copy ALL Entries", m_copyAllItem, file},
+        {"CMD_COPY_CURRENT", "copy", "Copy Current Entry", m_copyEntryItem, file},
+        {"CMD_LARGE_VIEW", "large", "Toggle Large Entry View", m_largeViewItem, always},
+        {"CMD_CONFIGURATION", "config", "Program Configuration Options", m_configurationItem, always},
+        {"CMD_ON_TOP", "ontop", "Toggle Always on Top", nullptr, always},
+        {"CMD_LOG", "log", "View Program Activity Log", m_viewLogItem, always},
+        {"CMD_EXPIRATIONS", "expirations", "View All Expired Entry Items", m_viewExpirationsItem, file},
+        {"CMD_SHORTCUTS", "shortcuts", "Customize Shortcuts", m_programItem, always},
+        {"CMD_WEB_BROWSER", "web", "Load Default Web Browser", m_loadBrowserItem, always},
+        {"CMD_HELP", "help", "Tessarin Help File", m_helpContentsItem, always},
+        {"CMD_ABOUT", "about", "About Tessarin", m_aboutItem, always},
+    };
+    for (const Tool& t : tools) {
+        QToolButton* b = addTool(t.name, t.icon, QString::fromLatin1(t.tip), t.command, t.availability);
+        m_tools.push_back(b);
+        if (!t.command)
+            setCommand(b, [this] { onOnTopTool(); });
+    }
+    // LATER: the quick file list fills MNU_FILES and runs from here.
+    m_filesTool = addTool("CMD_FILES", "files",
+                          QStringLiteral("Lists all data files in the program directory for quick open access"),
+                          nullptr, Availability::Always);
+    m_filesTool->setMinimumWidth(40);
+    row->addStretch(1);
 
-    auto* lock = new QToolButton(m_toolBar);
-    lock->setObjectName(QStringLiteral("PAN_LOCK"));
-    lock->setIcon(QIcon(DrawnIcons::lockPicture(false, 24)));
-    lock->setIconSize(QSize(20, 20));
-    lock->setAutoRaise(true);
-    lock->setToolTip(QStringLiteral("Lock / Unlock Window"));
-    lock->setAccessibleName(QStringLiteral("Lock / Unlock Window"));
-    lock->setFocusPolicy(Qt::NoFocus);
-    row->addWidget(lock);
-    m_controls.insert(lock->objectName(), lock);
+    m_lockTool = new QToolButton(m_toolBar);
+    m_lockTool->setObjectName(QStringLiteral("PAN_LOCK"));
+    m_lockTool->setIcon(QIcon(DrawnIcons::lockPicture(false, 24)));
+    m_lockTool->setIconSize(QSize(20, 20));
+    m_lockTool->setAutoRaise(true);
+    m_lockTool->setToolTip(QStringLiteral("Lock / Unlock Window"));
+    m_lockTool->setAccessibleName(QStringLiteral("Lock / Unlock Window"));
+    m_lockTool->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(m_lockTool);
 
     m_led = new BevelPanel(m_toolBar);
     m_led->setObjectName(QStringLiteral("PAN_LED"));
@@ -358,6 +401,20 @@ void FrmMain::buildToolBar()
     m_led->setToolTip(QStringLiteral("Window locked indicator"));
     m_led->setAccessibleName(QStringLiteral("Window locked indicator"));
     row->addWidget(m_led, 0, Qt::AlignVCenter);
+}
+
+void FrmMain::buildView()
+{
+    m_view = new EntryView(this);
+    connect(m_view, &EntryView::currentRowChanged, this, &FrmMain::showCurrentEntry);
+    connect(m_view, &EntryView::rowDoubleClicked, this, &FrmMain::onEditEntry);
+    connect(m_view, &EntryView::addClicked, this, &FrmMain::onAddEntry);
+    connect(m_view, &EntryView::editClicked, this, &FrmMain::onEditEntry);
+    connect(m_view, &EntryView::deleteClicked, this, &FrmMain::onDeleteEntry);
+    connect(m_view, &EntryView::notesClicked, this, &FrmMain::onNotes);
+    connect(m_view, &EntryView::notesReleased, this, &FrmMain::onNotesReleased);
+    connect(m_view, &EntryView::passwordPressed, this, &FrmMain::onPasswordPressed);
+    connect(m_view, &EntryView::passwordReleased, this, &FrmMain::onPasswordReleased);
 }
 
 void FrmMain::buildStatus()
@@ -382,12 +439,17 @@ void FrmMain::buildStatus()
             sb->addPermanentWidget(m_statusPanels[i]);
     }
     m_statusPanels[0]->setText(QStringLiteral("Ready"));
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("TMR_CLOCK"));
+    connect(m_clockTimer, &QTimer::timeout, this, &FrmMain::showClock);
 
-    m_statusPanel = new QFrame(centralWidget());
-    m_statusPanel->setObjectName(QStringLiteral("panStatus"));
-    static_cast<QFrame*>(m_statusPanel)->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    static_cast<QFrame*>(m_statusPanel)->setLineWidth(3);
-    m_statusPanel->setAutoFillBackground(true);
+    // The status panel of long work, in the middle of the window.
+    auto* panel = new QFrame(centralWidget());
+    panel->setObjectName(QStringLiteral("panStatus"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(3);
+    panel->setAutoFillBackground(true);
+    m_statusPanel = panel;
     auto* l = new QHBoxLayout(m_statusPanel);
     m_statusLabel = new BevelPanel(m_statusPanel, BevelPanel::Bevel::Inset);
     m_statusLabel->setObjectName(QStringLiteral("LBL_STATUS"));
@@ -405,6 +467,20 @@ void FrmMain::buildStatus()
 
 void FrmMain::loadAndShow()
 {
+    placeOnScreen();
+    if (m_state.log)
+        m_state.log->append(LogEvent::ProgramLoaded);
+    showClock();
+    if (m_state.config.TOOL_TIPS == 0) {
+        m_toolTipsItem->setChecked(false);
+        m_tipsChecked = false;
+        clearToolTips();
+    }
+    show();
+}
+
+void FrmMain::placeOnScreen()
+{
     QPoint stored;
     QScreen* screen = QGuiApplication::primaryScreen();
     if (storedMainPosition(m_state.config, &stored)) {
@@ -414,17 +490,15 @@ void FrmMain::loadAndShow()
         move(free.left() + (free.width() - frameGeometry().width()) / 2,
              free.top() + (free.height() - frameGeometry().height()) / 2);
     }
-    if (m_state.log)
-        m_state.log->append(LogEvent::ProgramLoaded);
+}
+
+void FrmMain::showClock()
+{
+    // The panels follow the clock once a minute, just after it turns.
     const QDateTime now = m_state.clock ? m_state.clock->now() : QDateTime::currentDateTime();
     m_statusPanels[1]->setText(QLocale().toString(now.date(), QLocale::ShortFormat));
     m_statusPanels[2]->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
-    if (m_state.config.TOOL_TIPS == 0) {
-        m_actions.value(QStringLiteral("MNU_TOOL_TIPS"))->setChecked(false);
-        m_tipsChecked = false;
-        clearToolTips();
-    }
-    show();
+    m_clockTimer->start((60 - now.time().second()) * 1000 + 50);
 }
 
 void FrmMain::showEvent(QShowEvent* event)
@@ -457,35 +531,29 @@ void FrmMain::activated()
         if (m_inStartup)
             return;
         m_inStartup = true;
+        const QPointer<FrmMain> self(this);
         mainActivated(m_ctx);
-        m_inStartup = false;
+        if (self)
+            m_inStartup = false;
     });
 }
 
 // ---------------------------------------------------------------- commands
 
-void FrmMain::runCommand(const QString& name)
+bool FrmMain::runCommand(const QString& name)
 {
-    const auto it = m_handlers.constFind(name);
-    if (it != m_handlers.constEnd())
-        (*it)();
+    const QObject* control = findChild<QAction*>(name);
+    if (!control)
+        control = m_toolBar->findChild<QToolButton*>(name);
+    if (!control)
+        return false;
+    runHandlerOf(control);
+    return true;
 }
 
 bool FrmMain::editMenuEnabled() const
 {
     return m_editMenu->isEnabled() && isEnabled();
-}
-
-void FrmMain::beginDialog()
-{
-    if (m_topmost)
-        applyTopmost(false);
-    setEnabled(false);
-}
-
-void FrmMain::endDialog()
-{
-    setEnabled(true);
 }
 
 void FrmMain::applyTopmost(bool on)
@@ -495,14 +563,13 @@ void FrmMain::applyTopmost(bool on)
         w->setFlag(Qt::WindowStaysOnTopHint, on);
 }
 
-void FrmMain::MNU_ON_TOP_CLICK()
+void FrmMain::onOnTopMenu()
 {
-    QAction* a = m_actions.value(QStringLiteral("MNU_ON_TOP"));
     // The check mark was toggled by the menu already when it came from there;
     // work from the state before the click.
     const bool wasOn = m_onTopChecked;
     m_onTopChecked = !wasOn;
-    a->setChecked(!wasOn);
+    m_onTopItem->setChecked(!wasOn);
     m_state.config.ON_TOP = wasOn ? 0 : 1;
     applyTopmost(!wasOn);
     if (m_notes)
@@ -512,34 +579,35 @@ void FrmMain::MNU_ON_TOP_CLICK()
         m_state.log->append(wasOn ? LogEvent::AlwaysOnTopDisabled : LogEvent::AlwaysOnTopEnabled);
 }
 
-void FrmMain::CMD_ON_TOP_CLICK()
+void FrmMain::onOnTopTool()
 {
-    MNU_ON_TOP_CLICK();
+    onOnTopMenu();
     tell(*m_prompter, MsgIcon::None, QStringLiteral("Tessarin"),
          {m_onTopChecked ? QStringLiteral("Window always on top enabled")
-                                     : QStringLiteral("Window always on top disabled")});
+                         : QStringLiteral("Window always on top disabled")});
 }
 
 void FrmMain::toggleOnTop()
 {
-    MNU_ON_TOP_CLICK();
+    onOnTopMenu();
 }
 
-void FrmMain::MNU_TOOL_TIPS_CLICK()
+void FrmMain::onToolTipsMenu()
 {
-    QAction* a = m_actions.value(QStringLiteral("MNU_TOOL_TIPS"));
     const bool wasOn = m_tipsChecked;
     m_tipsChecked = !wasOn;
     if (!wasOn) {
-        a->setChecked(true);
+        m_toolTipsItem->setChecked(true);
         m_state.config.TOOL_TIPS = 1;
+        const QPointer<FrmMain> self(this);
         tell(*m_prompter, MsgIcon::None, QStringLiteral("Tessarin"),
              {QStringLiteral("The program must be restarted for Tool Tips to be enabled again."), QString(),
               QStringLiteral("**  Tessarin will now close. Please restart the program.  **")});
-        exitProgram();
+        if (self)
+            exitProgram();
         return;
     }
-    a->setChecked(false);
+    m_toolTipsItem->setChecked(false);
     m_state.config.TOOL_TIPS = 0;
     clearToolTips();
 }
@@ -549,73 +617,92 @@ void FrmMain::clearToolTips()
     WindowSupport::clearToolTips(this);
 }
 
-void FrmMain::MNU_SPLASH_CLICK()
+void FrmMain::onSplashMenu()
 {
-    QAction* a = m_actions.value(QStringLiteral("MNU_SPLASH"));
-    writeSplashSetting(m_state.programDir, a->isChecked());
+    writeSplashSetting(m_state.programDir, m_splashItem->isChecked());
 }
 
 void FrmMain::setSplashChecked(bool checked)
 {
-    m_actions.value(QStringLiteral("MNU_SPLASH"))->setChecked(checked);
+    m_splashItem->setChecked(checked);
 }
 
-void FrmMain::MNU_ENCRYPTION_CLICK()
+void FrmMain::onEncryptionMenu()
 {
-    beginDialog();
-    FrmEncryption dialog(m_state.config, m_state.log);
-    WindowSupport::attachToOwner(&dialog, this);
-    dialog.exec();
-    endDialog();
+    runModal<FrmEncryption>(this, this, m_state.config, m_state.log);
 }
 
-void FrmMain::addEntry()
-{
-    openAddEntryDialog(m_state, *m_prompter, *this, this);
-}
-
-void FrmMain::editEntry()
+void FrmMain::onAddEntry()
 {
     resetLockAndExitCounters();
-    if (m_model->rowCount() == 0)
-        return;
-    openEditEntryDialog(m_state, *m_prompter, *this, this);
+    m_entryDialog = openAddEntryDialog(m_state, *m_prompter, *this, this);
 }
 
-void FrmMain::openNotes()
+void FrmMain::onEditEntry()
 {
-    if (!m_buttons.value(QStringLiteral("CMD_NOTES"))->isEnabled() || m_state.locked || m_state.notesWindowOpen)
+    resetLockAndExitCounters();
+    if (m_view->model()->rowCount() == 0)
+        return;
+    m_entryDialog = openEditEntryDialog(m_state, *m_prompter, *this, this);
+}
+
+void FrmMain::onDeleteEntry()
+{
+    // LATER: deleting entries.
+    resetLockAndExitCounters();
+}
+
+void FrmMain::onNotes()
+{
+    if (!m_view->notesButton()->isEnabled() || m_state.locked || m_state.notesWindowOpen)
         return;
     m_notes = openNotesWindow(m_state, *m_prompter, *this, this);
 }
 
-void FrmMain::generatorOptions()
+void FrmMain::onGeneratorOptions()
 {
     openGeneratorOptions(m_state, *m_prompter, this, this);
 }
 
 void FrmMain::exitProgram()
 {
-    // Every other window closes first, then this one; its close runs the
-    // shutdown.
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != this && w->isVisible() && !w->inherits("QMenu"))
-            w->close();
-    }
     close();
+}
+
+void FrmMain::closeOtherWindows()
+{
+    m_view->hideLongText();
+    if (m_entryDialog)
+        m_entryDialog->close();
+    if (m_notes)
+        m_notes->close();
+    // Blocking windows run in a nested event loop: closing them ends it.
+    QList<QPointer<QWidget>> others;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !w->inherits("QMenu"))
+            others << w;
+    for (const QPointer<QWidget>& w : others)
+        if (w)
+            w->close();
 }
 
 void FrmMain::closeEvent(QCloseEvent* event)
 {
     if (!m_unloaded) {
-        hideLongText();
-        if (!shutdownMain(m_ctx)) {
+        // Every other window closes first, then the shutdown runs; however
+        // the close comes (the menu, the window manager, a timer), no window
+        // is left behind that still reaches into this one.
+        closeOtherWindows();
+        const QPointer<FrmMain> self(this);
+        const bool done = shutdownMain(m_ctx);
+        if (!self)
+            return;
+        if (!done) {
             event->ignore();
             return;
         }
         m_unloaded = true;
-        if (m_notes)
-            m_notes->close();
+        m_clockTimer->stop();
         Q_EMIT programUnloaded();
     }
     event->accept();
@@ -625,113 +712,47 @@ void FrmMain::closeEvent(QCloseEvent* event)
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this)
-        return QMainWindow::eventFilter(watched, event);
-
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto* k = static_cast<QKeyEvent*>(event);
-        resetLockAndExitCounters();
-        const QString text = k->text();
-        const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (k->key() == Qt::Key_Escape) {
-            if (!isMinimized())
-                minimizeMain();
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && handleKey(watched, static_cast<QKeyEvent*>(event)))
             return true;
-        }
-        if (plain && (text == QLatin1String("-") || text == QLatin1String("`"))) {
-            m_focusHolder->setFocus();
-            if (!m_lockedCover->isVisible())
-                MNU_HIDE_CLICK();
-            return true;
-        }
-        if (plain && k->key() == Qt::Key_N) {
-            m_focusHolder->setFocus();
-            if (text == QLatin1String("n"))
-                openNotes();
-            return true;
-        }
-        if ((watched == m_list || watched == m_list->viewport()) && plain && !text.isEmpty()
-            && text.at(0).isPrint()) {
-            // The list's own search stays out of it; with Shift held nothing
-            // moves.
-            if (!(k->modifiers() & Qt::ShiftModifier))
-                typeToFind(text);
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Leave:
-        break;
-    default:
-        return QMainWindow::eventFilter(watched, event);
-    }
-
-    // Mouse handling of the list and the value panels.
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
-        || event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::Leave) {
-        const bool press = event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::Leave;
-        Qt::MouseButton button = Qt::NoButton;
-        QPoint pos;
-        if (event->type() != QEvent::Leave) {
-            auto* m = static_cast<QMouseEvent*>(event);
-            button = m->button();
-            pos = m->position().toPoint();
-        }
-        if (watched == m_list->viewport()) {
-            if (button == Qt::RightButton && press && m_model->rowCount() > 0) {
-                const QModelIndex at = m_list->indexAt(QPoint(2, pos.y()));
-                if (at.isValid()) {
-                    const QString text = QLatin1Char(' ') + FixedText::trimmed(at.data().toString()) + QLatin1Char(' ');
-                    showLongText(m_list, text, m_list->viewport()->width());
-                    if (m_longBox->isVisible())
-                        m_longBox->move(m_longBox->parentWidget()->mapFromGlobal(
-                            m_list->viewport()->mapToGlobal(QPoint(5, pos.y() - 8))));
-                } else {
-                    hideLongText();
-                }
-                return true;
-            }
-            if (!press)
-                hideLongText();
-            return false;
-        }
-        auto* panel = qobject_cast<BevelPanel*>(watched);
-        const QString name = watched->objectName();
-        if (panel && (m_panels.value(name) == panel || panel == m_fileTitle)) {
-            if (!press) {
-                hideLongText();
-                if (name == QLatin1String("LBL_PASSWORD") && event->type() == QEvent::MouseButtonRelease
-                    && button == Qt::LeftButton)
-                    passwordReleased();
-                const bool link = name == QLatin1String("LBL_URL") || name == QLatin1String("LBL_EMAIL")
-                    || name == QLatin1String("LBL_APPLICATION");
-                if (link && event->type() == QEvent::MouseButtonRelease && !panelBlackedOut(panel))
-                    panel->setTextColor(ViewColor::Link);
-                return false;
-            }
-            if (button == Qt::RightButton) {
-                if (!largeView() && !panel->text().isEmpty())
-                    showLongText(panel, FixedText::trimmed(SUB_AMPERSAND(panel->text(), 1)), panel->contentsRect().width());
-                return true;
-            }
-            if (name == QLatin1String("LBL_PASSWORD") && button == Qt::LeftButton) {
-                passwordPressed();
-                return true;
-            }
-            const bool link = name == QLatin1String("LBL_URL") || name == QLatin1String("LBL_EMAIL")
-                || name == QLatin1String("LBL_APPLICATION");
-            if (link && !panelBlackedOut(panel)
-                && (event->type() == QEvent::MouseButtonPress || name != QLatin1String("LBL_APPLICATION")))
-                panel->setTextColor(ViewColor::LinkPressed);
-            return false;
-        }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool FrmMain::handleKey(QObject* watched, QKeyEvent* k)
+{
+    resetLockAndExitCounters();
+    const QString text = k->text();
+    const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (k->key() == Qt::Key_Escape) {
+        // A menu or pop-up that has the keyboard takes its own Esc.
+        if (QApplication::activePopupWidget() || qobject_cast<QMenuBar*>(watched)
+            || (menuBar()->activeAction() && menuBar()->hasFocus()))
+            return false;
+        if (!isMinimized())
+            minimizeMain();
+        return true;
+    }
+    if (plain && (text == QLatin1String("-") || text == QLatin1String("`"))) {
+        if (!m_view->lockedCover()->isVisible())
+            onHideMenu();
+        return true;
+    }
+    if (plain && k->key() == Qt::Key_N) {
+        if (text == QLatin1String("n"))
+            onNotes();
+        return true;
+    }
+    QListView* list = m_view->list();
+    if ((watched == list || watched == list->viewport()) && plain && !text.isEmpty() && text.at(0).isPrint()) {
+        // The list's own search stays out of it; with Shift held nothing
+        // moves.
+        if (!(k->modifiers() & Qt::ShiftModifier))
+            typeToFind(text);
+        return true;
+    }
+    return false;
 }
 
 void FrmMain::mousePressEvent(QMouseEvent* event)
@@ -745,48 +766,74 @@ void FrmMain::resetLockAndExitCounters()
     m_state.counters.resetLockAndExit();
 }
 
+void FrmMain::returnFocus()
+{
+    if (!isEnabled() || !isActiveWindow())
+        return;
+    QWidget* back = m_focusBeforeDisable;
+    m_focusBeforeDisable = nullptr;
+    if (back && back->isEnabled() && back->isVisible() && back->window() == this)
+        back->setFocus();
+    else if (m_view->list()->isEnabled())
+        m_view->list()->setFocus();
+}
+
 // ---------------------------------------------------------------- states
 
 void FrmMain::SUB_ENABLE(bool enabled)
 {
-    for (const char* n : SubEnableWidgets)
-        if (QWidget* w = m_controls.value(QString::fromLatin1(n)))
-            w->setEnabled(enabled);
-    for (const char* n : SubEnableItems) {
-        const QString name = QString::fromLatin1(n);
-        if (name == QLatin1String("MNU_EDIT")) {
-            m_editMenu->setEnabled(enabled);
-            m_editMenu->menuAction()->setEnabled(enabled);
-        } else if (QAction* a = m_actions.value(name)) {
-            a->setEnabled(enabled);
-        }
-    }
-    m_list->setEnabled(enabled);
-    for (const char* n : ToolBarButtons)
-        if (QWidget* w = m_controls.value(QString::fromLatin1(n)))
-            w->setEnabled(enabled);
+    EntryView* v = m_view;
+    for (QWidget* w : {static_cast<QWidget*>(v->addButton()), static_cast<QWidget*>(v->editButton()),
+                       static_cast<QWidget*>(v->deleteButton()), static_cast<QWidget*>(v->notesButton()),
+                       static_cast<QWidget*>(m_lockTool)})
+        w->setEnabled(enabled);
+    for (PanelButton* copy : v->copyButtons())
+        copy->setEnabled(enabled);
+    v->historyButton()->setEnabled(enabled);
+    v->clearHistoryButton()->setEnabled(enabled);
+    m_filesTool->setEnabled(enabled);
+    for (QAction* a : m_fileItems)
+        a->setEnabled(enabled);
+    m_editMenu->setEnabled(enabled);
+    m_editMenu->menuAction()->setEnabled(enabled);
+    v->list()->setEnabled(enabled);
+    for (QToolButton* b : m_tools)
+        b->setEnabled(enabled);
 }
 
 void FrmMain::setNoFileState()
 {
     SUB_ENABLE(false);
-    for (const char* n : AlwaysAvailable)
-        if (QWidget* w = m_controls.value(QString::fromLatin1(n)))
-            w->setEnabled(true);
+    for (QToolButton* b : m_alwaysTools)
+        b->setEnabled(true);
 }
 
 void FrmMain::setNewFileState()
 {
     setNoFileState();
-    m_controls.value(QStringLiteral("CMD_ADD_ENTRY"))->setEnabled(true);
-    m_controls.value(QStringLiteral("PAN_LOCK"))->setEnabled(true);
-    m_actions.value(QStringLiteral("MNU_CHANGE_PASSWORD"))->setEnabled(true);
-    m_actions.value(QStringLiteral("MNU_CHANGE_FILE_TITLE"))->setEnabled(true);
+    m_view->addButton()->setEnabled(true);
+    m_lockTool->setEnabled(true);
+    m_changePasswordItem->setEnabled(true);
+    m_changeFileTitleItem->setEnabled(true);
 }
 
 void FrmMain::setMainEnabled(bool enabled)
 {
+    if (!enabled && isEnabled()) {
+        QWidget* had = QApplication::focusWidget();
+        if (had && had->window() == this)
+            m_focusBeforeDisable = had;
+    }
     setEnabled(enabled);
+    if (enabled) {
+        // After a dialog or long work the keyboard is back at once, so the
+        // arrow keys move in the list again.
+        const QPointer<FrmMain> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->returnFocus();
+        });
+    }
 }
 
 void FrmMain::dropTopmost()
@@ -807,41 +854,32 @@ void FrmMain::moveMain(int left, int top)
 
 void FrmMain::armClipboardIndicator()
 {
-    // The clipboard timer arrives with the clipboard commands.
+    // LATER: the clipboard timer arrives with the clipboard commands.
 }
 
 // ---------------------------------------------------------------- host
 
 void FrmMain::showOpenPassword()
 {
-    FrmOpenPassword dialog(m_ctx);
-    WindowSupport::attachToOwner(&dialog, this);
-    dialog.exec();
+    runModal<FrmOpenPassword>(this, nullptr, m_ctx);
 }
 
 bool FrmMain::showNewFile()
 {
-    FrmNewFile dialog(m_ctx);
-    WindowSupport::attachToOwner(&dialog, this);
-    return dialog.exec() == QDialog::Accepted;
+    return runModal<FrmNewFile>(this, nullptr, m_ctx) == QDialog::Accepted;
 }
 
 void FrmMain::showAddEntry()
 {
-    addEntry();
+    onAddEntry();
 }
 
 void FrmMain::showWelcome()
 {
-    FrmWelcome welcome(m_state.config);
-    WindowSupport::attachToOwner(&welcome, this);
-    welcome.exec();
-    welcomeNext(m_ctx);
-}
-
-void FrmMain::greyNotesIndicator()
-{
-    m_notesIndicator->setBackgroundColor(ViewColor::NotesOff);
+    const QPointer<FrmMain> self(this);
+    runModal<FrmWelcome>(this, nullptr, m_state.config);
+    if (self && !m_unloaded)
+        welcomeNext(m_ctx);
 }
 
 void FrmMain::notesWindowBeforeOpen()
@@ -893,7 +931,7 @@ void FrmMain::focusMain()
 {
     if (!isMinimized()) {
         activateWindow();
-        m_list->setFocus();
+        m_view->list()->setFocus();
     }
 }
 
@@ -904,14 +942,14 @@ void FrmMain::lowerMain()
 
 void FrmMain::setShortcutCaption(int slot, const QString& menuCaption, const QString& trayCaption, bool enabled)
 {
-    if (QAction* a = m_actions.value(QStringLiteral("MNU_P%1").arg(slot))) {
-        a->setText(SUB_AMPERSAND(menuCaption, 0));
-        a->setEnabled(enabled);
-    }
-    if (QAction* a = m_actions.value(QStringLiteral("MNU_TRAY_P%1").arg(slot))) {
-        a->setText(SUB_AMPERSAND(trayCaption, 0));
-        a->setEnabled(enabled);
-    }
+    if (slot < 1 || slot > 5)
+        return;
+    QAction* menuItem = m_programSlots[slot - 1];
+    menuItem->setText(SUB_AMPERSAND(menuCaption, 0));
+    menuItem->setEnabled(enabled);
+    QAction* trayItem = m_trayProgramSlots[slot - 1];
+    trayItem->setText(SUB_AMPERSAND(trayCaption, 0));
+    trayItem->setEnabled(enabled);
 }
 
 void FrmMain::clearClipboard()

@@ -7,21 +7,22 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class BevelPanel;
 class EntryListModel;
+class EntryView;
 class FloodBar;
+class FrmAdd;
 class FrmNotes;
-class PanelButton;
 class QtPrompter;
-class QGridLayout;
 class QLabel;
 class QListView;
 class QMenu;
+class QTimer;
 class QToolButton;
 struct ProgramState;
 
@@ -48,8 +49,9 @@ public:
     // run (queued, so it runs outside the activation event).
     void activated();
 
-    // Runs a command as its menu item or tool-bar button does.
-    void runCommand(const QString& name);
+    // Runs a command by the objectName of its menu item or tool-bar button,
+    // as a click does; false for a name the window does not have.
+    bool runCommand(const QString& name);
     QAction* action(const QString& name) const;
 
     // MNU_EXIT: every other window closes, then this one (its close runs the
@@ -58,10 +60,11 @@ public:
     bool unloaded() const { return m_unloaded; }
 
     // The view's state for tests and the bench.
-    EntryListModel* listModel() const { return m_model; }
-    QListView* list() const { return m_list; }
-    bool hideItemsOn() const;
-    bool largeView() const;
+    EntryListModel* listModel() const;
+    QListView* list() const;
+    EntryView* entryView() const { return m_view; }
+    bool hideItemsOn() const { return m_hideChecked; }
+    bool largeView() const { return m_largeChecked; }
     bool topmost() const { return m_topmost; }
 
     // ---- MainWindowApi
@@ -117,47 +120,58 @@ protected:
 
 private:
     // Building.
-    void buildMenus();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildOptionsMenu();
+    void buildProgramsMenu();
+    void buildHelpMenu();
+    void buildPopupMenus();
     void buildToolBar();
     void buildView();
     void buildStatus();
-    void layoutView(bool large);
+    QMenu* addMenu(const QString& caption, const char* name);
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {},
                      bool enabled = true);
-    QToolButton* addTool(const char* name, const char* icon, const QString& tip, const char* command);
-    void setCommand(const char* name, std::function<void()> handler);
+    QAction* addCommand(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
+                        std::function<void()> handler);
+    enum class Availability { WithFile, Always };
+    QToolButton* addTool(const char* name, const char* icon, const QString& tip, QAction* command,
+                         Availability availability);
+    void runHandlerOf(const QObject* control);
+    void setCommand(const QObject* control, std::function<void()> handler);
 
     // Commands owned by the window.
-    void MNU_ON_TOP_CLICK();
-    void CMD_ON_TOP_CLICK();
-    void MNU_TOOL_TIPS_CLICK();
-    void MNU_LARGE_VIEW_CLICK();
-    void MNU_HIDE_CLICK();
-    void MNU_SPLASH_CLICK();
-    void MNU_ENCRYPTION_CLICK();
-    void addEntry();
-    void editEntry();
-    void openNotes();
-    void generatorOptions();
+    void onOnTopMenu();
+    void onOnTopTool();
+    void onToolTipsMenu();
+    void onLargeViewMenu();
+    void onHideMenu();
+    void onSplashMenu();
+    void onEncryptionMenu();
+    void onAddEntry();
+    void onEditEntry();
+    void onDeleteEntry();
+    void onNotes();
+    void onNotesReleased();
+    void onGeneratorOptions();
     bool editMenuEnabled() const;
+    bool handleKey(QObject* watched, QKeyEvent* key);
 
-    // The dialog convention: out of always-on-top, disabled while it runs.
-    void beginDialog();
-    void endDialog();
     void applyTopmost(bool on);
+    void closeOtherWindows();
+    void placeOnScreen();
+    void showClock();
+    // The keyboard goes back where the user was: the control that had it
+    // before a dialog, else the list.
+    void returnFocus();
 
-    // The entry view (Part of the window that shows the current entry).
+    // The entry view.
     void showCurrentEntry();
     void showExpiry(int index);
     void showNotesIndicator(int index);
-    void clearPanels();
-    void setHideColours(bool hidden);
     void typeToFind(const QString& character);
-    bool panelBlackedOut(BevelPanel* panel) const;
-    void showLongText(QWidget* anchor, const QString& text, int room);
-    void hideLongText();
-    void passwordPressed();
-    void passwordReleased();
+    void onPasswordPressed();
+    void onPasswordReleased();
     void resetLockAndExitCounters();
     void clearToolTips();
 
@@ -166,40 +180,68 @@ private:
     Prompter* m_prompter = nullptr;
     CommandContext m_ctx;
 
-    QHash<QString, QAction*> m_actions;
-    QHash<QString, std::function<void()>> m_handlers;
-    QHash<QString, QWidget*> m_controls; // SUB_ENABLE's widgets by name
-    QMenu* m_editMenu = nullptr;
-    QMenu* m_fileMenu = nullptr;
-    QMenu* m_optionsMenu = nullptr;
-    QMenu* m_programsMenu = nullptr;
-    QMenu* m_helpMenu = nullptr;
-    QMenu* m_trayMenu = nullptr;
-    QMenu* m_filesMenu = nullptr;
+    QHash<const QObject*, std::function<void()>> m_handlers; // by menu item or tool-bar button
 
-    QWidget* m_focusHolder = nullptr;
-    QWidget* m_toolBar = nullptr;
-    QWidget* m_view = nullptr;
-    QGridLayout* m_grid = nullptr;
-    QWidget* m_listHolder = nullptr;
-    QLabel* m_listCaption = nullptr;
-    QListView* m_list = nullptr;
-    EntryListModel* m_model = nullptr;
-    QWidget* m_lockedCover = nullptr;
-    BevelPanel* m_fileTitle = nullptr;
-    BevelPanel* m_led = nullptr;
-    BevelPanel* m_totalEntries = nullptr;
-    BevelPanel* m_notesIndicator = nullptr;
-    QHash<QString, BevelPanel*> m_panels;    // LBL_TITLE ... by name
-    QHash<QString, QLabel*> m_captions;      // their captions
-    QHash<QString, PanelButton*> m_buttons;  // CMD_ADD_ENTRY ... and PAN_COPY_*
-    QWidget* m_longBox = nullptr;
-    QLabel* m_longLabel = nullptr;
-    QWidget* m_statusPanel = nullptr;
-    BevelPanel* m_statusLabel = nullptr;
-    FloodBar* m_bar = nullptr;
-    QLabel* m_statusPanels[3] = {nullptr, nullptr, nullptr};
-    QPointer<FrmNotes> m_notes;
+    QMenu* m_fileMenu = nullptr;                // MNU_FILE
+    QMenu* m_editMenu = nullptr;                // MNU_EDIT
+    QMenu* m_optionsMenu = nullptr;             // MNU_OPTIONS
+    QMenu* m_programsMenu = nullptr;            // MNU_PROGRAMS
+    QMenu* m_helpMenu = nullptr;                // MNU_HELP
+    QMenu* m_trayMenu = nullptr;                // MNU_TRAY
+    QMenu* m_filesMenu = nullptr;               // MNU_FILES
+    QAction* m_newItem = nullptr;               // MNU_NEW
+    QAction* m_openItem = nullptr;              // MNU_OPEN
+    QAction* m_closeItem = nullptr;             // MNU_CLOSE
+    QAction* m_saveItem = nullptr;              // MNU_SAVE
+    QAction* m_saveAsItem = nullptr;            // MNU_SAVE_AS
+    QAction* m_floppyItem = nullptr;            // MNU_FLOPPY
+    QAction* m_otherItem = nullptr;             // MNU_OTHER
+    QAction* m_databaseItem = nullptr;          // MNU_DATABASE
+    QAction* m_importItem = nullptr;            // MNU_IMPORT
+    QAction* m_propertiesItem = nullptr;        // MNU_PROPERTIES
+    QAction* m_deleteFileItem = nullptr;        // MNU_DELETE_FILE
+    QAction* m_printAllItem = nullptr;          // MNU_PRINT_ALL
+    QAction* m_printCurrentItem = nullptr;      // MNU_PRINT_CURRENT
+    QAction* m_printTitlesItem = nullptr;       // MNU_PRINT_TITLES
+    QAction* m_emailItem = nullptr;             // MNU_EMAIL
+    QAction* m_searchItem = nullptr;            // MNU_SEARCH
+    QAction* m_copyAllItem = nullptr;           // MNU_COPY_ALL_ENTRIES
+    QAction* m_copyEntryItem = nullptr;         // MNU_COPY_ENTRY
+    QAction* m_lockWindowItem = nullptr;        // MNU_LOCK_WINDOW
+    QAction* m_onTopItem = nullptr;             // MNU_ON_TOP
+    QAction* m_hideItem = nullptr;              // MNU_HIDE
+    QAction* m_largeViewItem = nullptr;         // MNU_LARGE_VIEW
+    QAction* m_splashItem = nullptr;            // MNU_SPLASH
+    QAction* m_configurationItem = nullptr;     // MNU_CONFIGURATION
+    QAction* m_changePasswordItem = nullptr;    // MNU_CHANGE_PASSWORD
+    QAction* m_changeFileTitleItem = nullptr;   // MNU_CHANGE_FILE_TITLE
+    QAction* m_viewLogItem = nullptr;           // MNU_VIEW_LOG
+    QAction* m_viewExpirationsItem = nullptr;   // MNU_VIEW_EXPIRATIONS
+    QAction* m_programItem = nullptr;           // MNU_PROGRAM
+    QAction* m_programSlots[5] = {};            // MNU_P1..MNU_P5
+    QAction* m_loadBrowserItem = nullptr;       // MNU_LOAD_BROWSER
+    QAction* m_helpContentsItem = nullptr;      // MNU_HELP_CONTENTS
+    QAction* m_aboutItem = nullptr;             // MNU_ABOUT
+    QAction* m_toolTipsItem = nullptr;          // MNU_TOOL_TIPS
+    QAction* m_trayProgramSlots[5] = {};        // MNU_TRAY_P1..MNU_TRAY_P5
+    std::vector<QAction*> m_fileItems;          // the items SUB_ENABLE switches, in its order
+
+    QWidget* m_focusHolder = nullptr;           // PIC_FOCUS
+    QWidget* m_toolBar = nullptr;               // PAN_TOOL_BAR
+    std::vector<QToolButton*> m_tools;          // CMD_NEW..CMD_ABOUT
+    std::vector<QToolButton*> m_alwaysTools;    // the tools enabled without a file
+    QToolButton* m_filesTool = nullptr;         // CMD_FILES
+    QToolButton* m_lockTool = nullptr;          // PAN_LOCK
+    BevelPanel* m_led = nullptr;                // PAN_LED
+    EntryView* m_view = nullptr;                // PAN_VIEW
+    QWidget* m_statusPanel = nullptr;           // panStatus
+    BevelPanel* m_statusLabel = nullptr;        // LBL_STATUS
+    FloodBar* m_bar = nullptr;                  // BAR_MAIN
+    QLabel* m_statusPanels[3] = {};             // STA_PANEL_1..STA_PANEL_3
+    QTimer* m_clockTimer = nullptr;             // keeps the date and time panels current
+    QPointer<FrmNotes> m_notes;                 // FRM_NOTES while open
+    QPointer<FrmAdd> m_entryDialog;             // FRM_ADD while open
+    QPointer<QWidget> m_focusBeforeDisable;
 
     bool m_topmost = false;
     // The check marks of the switches, as the commands see them before a

@@ -1,7 +1,10 @@
 #include "ui/widgets/BevelPanel.h"
 
 #include <QEvent>
+#include <QIcon>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 QColor windowBackground(const QWidget* widget)
 {
@@ -80,6 +83,12 @@ void BevelPanel::changeEvent(QEvent* event)
     QLabel::changeEvent(event);
 }
 
+void BevelPanel::setElideLongText(bool on)
+{
+    m_elide = on;
+    update();
+}
+
 int BevelPanel::textWidth() const
 {
     return fontMetrics().size(Qt::TextSingleLine | Qt::TextHideMnemonic, text()).width();
@@ -100,12 +109,26 @@ void BevelPanel::paintEvent(QPaintEvent*)
         pen = palette().color(QPalette::Disabled, QPalette::WindowText);
     p.setPen(pen);
     p.setFont(font());
-    const QPixmap pm = pixmap();
+    QPixmap pm = pixmap();
+    if (!pm.isNull() && !isEnabled()) {
+        // Pictures grey with the text.
+        QStyleOption opt;
+        opt.initFrom(this);
+        pm = style()->generatedIconPixmap(QIcon::Disabled, pm, &opt);
+    }
     if (!pm.isNull()) {
         const QSize size = pm.deviceIndependentSize().toSize();
         QRect target(QPoint(0, 0), size);
         target.moveCenter(contentsRect().center());
         p.drawPixmap(target, pm);
     }
-    p.drawText(r, flags, text());
+    QString shown = text();
+    if (m_elide && !wordWrap() && textWidth() > r.width()) {
+        // Cut the text as shown ("&&" is one "&"), then keep "&" doubled.
+        QString plain = shown;
+        plain.replace(QLatin1String("&&"), QLatin1String("&"));
+        shown = fontMetrics().elidedText(plain, Qt::ElideRight, r.width());
+        shown.replace(QLatin1String("&"), QLatin1String("&&"));
+    }
+    p.drawText(r, flags, shown);
 }

@@ -31,6 +31,9 @@ public:
     // Width the text needs, in pixels, as drawn (with "&&" as one "&").
     int textWidth() const;
 
+    // A text wider than the panel is cut with "…" at its end.
+    void setElideLongText(bool on);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -41,6 +44,7 @@ private:
     Bevel m_bevel = Bevel::Inset;
     QColor m_background;
     QColor m_text;
+    bool m_elide = false;
 };
 
 // The window background panels and the list take when nothing else is set.

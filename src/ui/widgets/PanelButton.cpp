@@ -1,5 +1,7 @@
 #include "ui/widgets/PanelButton.h"
 
+#include "ui/widgets/AccessibleWidgets.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +13,7 @@ PanelButton::PanelButton(const QString& text, QWidget* parent) : BevelPanel(text
     setAlignment(Qt::AlignCenter);
     setFocusPolicy(Qt::TabFocus);
     setLook(Look::Resting);
+    AccessibleWidgets::install();
     if (!text.isEmpty())
         setAccessibleName(QString(text).remove(QLatin1Char('&')));
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/widgets/BevelPanel.h"
+
+// A value panel of a view: a bevelled panel under a caption. A screen reader
+// hears the caption together with the value shown ("Entry Title: Bank"); a
+// secret panel names only its marker, never the value. The mouse is reported
+// as signals, so the window that places the panel decides what a press does.
+class ValuePanel : public BevelPanel
+{
+    Q_OBJECT
+public:
+    explicit ValuePanel(const QString& caption, QWidget* parent = nullptr);
+
+    QString caption() const { return m_caption; }
+    // While set, a screen reader hears `marker` whenever the panel shows
+    // anything at all.
+    void setSecretMarker(const QString& marker) { m_secretMarker = marker; }
+    // Caption and value as a screen reader hears them.
+    QString spokenText() const;
+
+    // A long value is cut with "…" instead of widening the panel (and the
+    // layout around it); the full text stays in text().
+    void setElided(bool elided);
+
+Q_SIGNALS:
+    // A button pressed (also the second press of a double-click) or
+    // released over the panel; `left` when the pointer leaves it.
+    void pressed(Qt::MouseButton button);
+    void released(Qt::MouseButton button);
+    void left();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QString m_caption;
+    QString m_secretMarker;
+};
