@@ -492,7 +492,7 @@ void FrmWipe::connectControls()
     connect(m_blinkTimer, &QTimer::timeout, this, [this] { m_engine.onBlinkTimer(); });
     connect(m_drive, qOverload<int>(&QComboBox::currentIndexChanged), this, &FrmWipe::onDriveChanged);
     connect(m_dirs, &DirList::pathChanged, this, &FrmWipe::onDirectoryChanged);
-    connect(m_dirs, &DirList::openFailed, this, &FrmWipe::showPathError);
+    connect(m_dirs, &DirList::openFailed, this, &FrmWipe::onPathError);
     connect(m_files, &QListWidget::itemSelectionChanged, this, [this] { m_engine.selectionDisplay(); });
     connect(m_files, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { onFileProperties(m_files->row(item)); });
@@ -691,7 +691,7 @@ void FrmWipe::onDirectoryChanged(const QString& path)
     m_removeDir->setEnabled(!isDriveRoot(path) && !m_engine.isRunning());
 }
 
-void FrmWipe::showPathError(int error)
+void FrmWipe::onPathError(int error)
 {
     QString text;
     if (error == ENOENT || error == ENOTDIR)
@@ -713,7 +713,7 @@ void FrmWipe::onTypedPath()
     if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/")))
         path = QDir::homePath() + path.mid(1);
     if (const int error = m_dirs->setPath(path))
-        showPathError(error);
+        onPathError(error);
 }
 
 void FrmWipe::onBrowse()
@@ -730,7 +730,7 @@ void FrmWipe::onBrowse()
         return;
     m_netPath->setText(chosen);
     if (const int error = m_dirs->setPath(chosen))
-        showPathError(error);
+        onPathError(error);
 }
 
 void FrmWipe::onFilter()

@@ -90,7 +90,7 @@ private:
     void onRefreshFiles();
     void onWipe();
     void onExit();
-    void showPathError(int error);
+    void onPathError(int error);
     bool isDriveRoot(const QString& path) const;
     QLabel* captionLabel(Caption which) const;
 
