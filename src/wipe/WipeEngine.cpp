@@ -50,8 +50,11 @@ int WipeEngine::countSelected() const
 
 void WipeEngine::selectionDisplay()
 {
-    m_leftOut.clear();
-    m_state.selectedCount = countSelected();
+    m_state.selectedCount = 0;
+    for (int i = 0; i < m_view.fileCount(); ++i) {
+        if (m_view.isFileSelected(i))
+            ++m_state.selectedCount;
+    }
     m_view.setCaption(Caption::Total, countText(m_state.selectedCount, m_view.fileCount()));
 }
 

@@ -277,18 +277,8 @@ bool removeDirectory(const QString& path, int* error)
 
 bool canList(const QString& path, int* error)
 {
-    DIR* dir = ::opendir(native(path).constData());
-    if (!dir)
-        return fail(error);
-    errno = 0;
-    ::readdir(dir);
-    const int err = errno;
-    ::closedir(dir);
-    if (err != 0) {
-        errno = err;
-        return fail(error);
-    }
-    return true;
+    QStringList names;
+    return listNames(path, &names, error);
 }
 
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }

@@ -63,7 +63,7 @@ bool renameNoReplace(const QString& from, const QString& to, int* error);
 bool removeFile(const QString& path, int* error);
 bool removeDirectory(const QString& path, int* error);
 
-// Lists a directory once to prove it can be read.
+// Reads a directory through to prove it can be listed.
 bool canList(const QString& path, int* error);
 
 QString errorText(int error);

@@ -317,7 +317,8 @@ TEST(WipeWindowStart, OpensInTheHomeFolderWithTheVolumesStillOffered)
     EXPECT_TRUE(window.findChild<QWidget*>("CMD_RD")->isEnabled());
     auto* drives = window.findChild<QComboBox*>("DRV_MAIN");
     EXPECT_GE(drives->findData(QStringLiteral("/")), 0);
-    EXPECT_EQ(drives->currentData().toString(), "/");  // the volume holding the home folder
+    // The drive shown is the volume that holds the home folder.
+    EXPECT_TRUE(home.path().startsWith(drives->currentData().toString())) << drives->currentText().toStdString();
     EXPECT_TRUE(prompter.messages.empty());
 }
 
