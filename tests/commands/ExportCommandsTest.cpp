@@ -1,0 +1,84 @@
+#include "CommandFixture.h"
+
+#include "commands/ExportCommands.h"
+
+// SQLCipher declares its keying calls only for codec builds.
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include <QFile>
+
+namespace {
+
+class ExportCommand : public CommandTest
+{
+protected:
+    void openFile(const QString& password)
+    {
+        prompter.openFiles.enqueue(writeFile(QStringLiteral("Bank"), {QStringLiteral("one"), QStringLiteral("two")}, password));
+        if (!password.isEmpty())
+            windows.passwords.enqueue(password);
+        MNU_OPEN(ctx);
+        ASSERT_TRUE(state.fileOpen);
+        prompter.messages.clear();
+        prompter.statuses.clear();
+    }
+};
+
+TEST_F(ExportCommand, AsksThenWritesTheDatabaseBesideTheProgramAndSaysWhere)
+{
+    openFile(QStringLiteral("pass word 12"));
+    prompter.answers << MsgAnswer::No;
+    MNU_DATABASE(ctx);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    const Message& question = prompter.messages[0];
+    EXPECT_EQ(question.title, QStringLiteral("Tessarin - Create Database?"));
+    EXPECT_EQ(question.icon, MsgIcon::Question);
+    EXPECT_EQ(question.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(question.lines, (QStringList{QStringLiteral("Selecting this option will create an SQLite database file"),
+                                           QStringLiteral("(.db) called 'BANK.DB' in the Tessarin program"),
+                                           QStringLiteral("directory. The database will be password protected using the"),
+                                           QStringLiteral("current data file password. Is this what you want to do?")}));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Bank.db"))));
+
+    prompter.messages.clear();
+    prompter.answers << MsgAnswer::Yes;
+    MNU_DATABASE(ctx);
+    ASSERT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(prompter.messages[1].lines, (QStringList{QStringLiteral("The database was created successfully!"),
+                                                       QString(), path(QStringLiteral("Bank.db"))}));
+    EXPECT_TRUE(prompter.statuses.contains(QStringLiteral("Creating Database...")));
+    EXPECT_EQ(prompter.statuses.last(), QString());
+    EXPECT_EQ(prompter.percents.last(), 0);
+    EXPECT_TRUE(windows.mainEnabled);
+
+    // Keyed with the file password.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path(QStringLiteral("Bank.db"))).constData(), &db,
+                              SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_key(db, "pass word 12", 12);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM \"Tessarin Information\"", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 2);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+TEST_F(ExportCommand, AFailureShowsTheDatabaseErrorAndEnablesTheWindow)
+{
+    openFile(QString());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Bank.db/inside")));
+    prompter.answers << MsgAnswer::Yes;
+    MNU_DATABASE(ctx);
+    ASSERT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(prompter.messages[1].title, QStringLiteral("Tessarin - Database Creation Error"));
+    EXPECT_EQ(prompter.messages[1].icon, MsgIcon::Error);
+    EXPECT_EQ(prompter.messages[1].lines.value(0), QStringLiteral("An unknown error has occurred while creating the database:"));
+    EXPECT_TRUE(prompter.messages[1].lines.value(1).startsWith(QStringLiteral("Error # ")));
+    EXPECT_TRUE(windows.mainEnabled);
+    EXPECT_EQ(prompter.statuses.last(), QString());
+}
+
+} // namespace
