@@ -539,7 +539,8 @@ TEST(WipeRun, ADirectoryThatCannotBeWrittenKeepsItsFiles)
 
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << "2: could not drop privileges, 3: still root, 4: no report";
-    EXPECT_EQ(report, "Warning|Tessarin - File Wipe Notice|1 File was in use and could not be wiped");
+    EXPECT_EQ(QString::fromUtf8(report),
+              "Warning|Tessarin - File Wipe Notice|1 File was in use and could not be wiped");
     // Overwritten, but the name could not go: the file stays, mode as it was.
     EXPECT_EQ(readAll(tmp.filePath("a.txt")).size(), 6);
     EXPECT_FALSE(existsEntry(tmp.filePath(kThrowAwayName)));
