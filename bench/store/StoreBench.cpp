@@ -131,12 +131,26 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() >= 2 && args.at(1) == QLatin1String("--idle"))
         return 0;
+    if (args.size() >= 5 && args.at(1) == QLatin1String("--repeat")) {
+        // --repeat N PATH KEY|=PASSWORD: reads one file N times, for a profiler.
+        const QString key = args.at(4).startsWith(QLatin1Char('=')) ? deriveKey(args.at(4).mid(1)) : args.at(4);
+        for (int i = args.at(2).toInt(); i > 0; --i) {
+            if (!readAndCheck(args.at(3), key))
+                return 1;
+        }
+        return 0;
+    }
     if (args.size() >= 4 && args.at(1) == QLatin1String("--read")) {
         const long before = vmHwmKb();
         const bool ok = readAndCheck(args.at(2), args.at(3));
         std::printf("%ld %ld\n", before, vmHwmKb());
         return ok ? 0 : 1;
     }
+
+    // "--only save|encrypted|plain|memory" runs one part (for profiling).
+    const int onlyAt = int(args.indexOf(QStringLiteral("--only")));
+    const QString only = onlyAt > 0 && onlyAt + 1 < args.size() ? args.at(onlyAt + 1) : QString();
+    auto runs = [&](const char* part) { return only.isEmpty() || only == QLatin1String(part); };
 
     QTemporaryDir dir;
     Clock clock;
@@ -152,45 +166,55 @@ int main(int argc, char** argv)
     const QByteArray ivBytes = QByteArray::fromHex(iv.toLatin1());
     QByteArray raw(bytes, 'x');
 
-    const auto [save, refEnc] = bestPair(
-        [&] {
-            if (SUB_ENCRYPT(enc, true, clock))
-                std::abort();
-        },
-        [&] { evpCfb(key24, ivBytes, raw, true); }, 3);
-    std::printf("encrypted save      %7.3f s   OpenSSL encipher %7.3f s   ratio %.3f  (target <= 1.15)\n", save,
-                refEnc, save / refEnc);
+    if (runs("save")) {
+        const auto [save, refEnc] = bestPair(
+            [&] {
+                if (SUB_ENCRYPT(enc, true, clock))
+                    std::abort();
+            },
+            [&] { evpCfb(key24, ivBytes, raw, true); }, 3);
+        std::printf("encrypted save      %7.3f s   OpenSSL encipher %7.3f s   ratio %.3f  (target <= 1.15)\n", save,
+                    refEnc, save / refEnc);
+    } else if (SUB_ENCRYPT(enc, true, clock)) {
+        std::abort();
+    }
 
-    const QString encPath = enc.header.filePath();
-    const auto [readEnc, refDec] = bestPair(
-        [&] {
-            if (!readAndCheck(encPath, key))
-                std::abort();
-        },
-        [&] { evpCfb(key24, ivBytes, raw, false); }, 3);
-    std::printf("encrypted read+check%7.3f s   OpenSSL decipher %7.3f s   ratio %.3f  (target <= 0.65)\n", readEnc,
-                refDec, readEnc / refDec);
+    const QString encPath = enc.path;
+    if (runs("encrypted")) {
+        const auto [readEnc, refDec] = bestPair(
+            [&] {
+                if (!readAndCheck(encPath, key))
+                    std::abort();
+            },
+            [&] { evpCfb(key24, ivBytes, raw, false); }, 3);
+        std::printf("encrypted read+check%7.3f s   OpenSSL decipher %7.3f s   ratio %.3f  (target <= 0.65)\n",
+                    readEnc, refDec, readEnc / refDec);
+    }
 
     InfoFile plain = largest(dir.path(), false);
     if (SUB_ENCRYPT(plain, false, clock))
         std::abort();
-    const QString plainPath = plain.header.filePath();
-    const auto [readPlain, refSha] = bestPair(
-        [&] {
-            if (!readAndCheck(plainPath, QStringLiteral("*")))
-                std::abort();
-        },
-        [&] { sha1(raw); }, 15);
-    std::printf("plain read+check    %7.3f s   SHA-1 alone      %7.3f s   ratio %.3f  (target <= 1.5)\n", readPlain,
-                refSha, readPlain / refSha);
+    const QString plainPath = plain.path;
+    if (runs("plain")) {
+        const auto [readPlain, refSha] = bestPair(
+            [&] {
+                if (!readAndCheck(plainPath, QStringLiteral("*")))
+                    std::abort();
+            },
+            [&] { sha1(raw); }, 15);
+        std::printf("plain read+check    %7.3f s   SHA-1 alone      %7.3f s   ratio %.3f  (target <= 1.5)\n",
+                    readPlain, refSha, readPlain / refSha);
+    }
 
-    const char* self = argv[0];
-    const double fileMb = QFile(encPath).size() / 1048576.0;
-    const long peakEnc = childPeakKb(self, encPath, key);
-    const long peakPlain = childPeakKb(self, plainPath, QStringLiteral("*"));
-    std::printf("peak memory reading the encrypted file: +%.1f MiB = %.2f x its size (target <= 3)\n",
-                peakEnc / 1024.0, peakEnc / 1024.0 / fileMb);
-    std::printf("peak memory reading the plain file:     +%.1f MiB = %.2f x its size\n", peakPlain / 1024.0,
-                peakPlain / 1024.0 / fileMb);
+    if (runs("memory")) {
+        const char* self = argv[0];
+        const double fileMb = QFile(encPath).size() / 1048576.0;
+        const long peakEnc = childPeakKb(self, encPath, key);
+        const long peakPlain = childPeakKb(self, plainPath, QStringLiteral("*"));
+        std::printf("peak memory reading the encrypted file: +%.1f MiB = %.2f x its size (target <= 3)\n",
+                    peakEnc / 1024.0, peakEnc / 1024.0 / fileMb);
+        std::printf("peak memory reading the plain file:     +%.1f MiB = %.2f x its size\n", peakPlain / 1024.0,
+                    peakPlain / 1024.0 / fileMb);
+    }
     return 0;
 }

@@ -13,6 +13,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <openssl/crypto.h>
+
+#include <algorithm>
+#include <array>
+
 namespace Cli {
 namespace {
 
@@ -37,6 +42,132 @@ void wipeString(QString& s)
     s.clear();
 }
 
+// The dump's JSON is written by hand: building a QJsonDocument of a large
+// file costs several times the reading. The layout is exactly the one of
+// QJsonDocument's indented form (keys sorted, four spaces per level), and
+// every stored byte is escaped the way that writer escapes its character.
+class JsonText
+{
+public:
+    explicit JsonText(QByteArray& out) : m_out(out) {}
+
+    // A stored Windows-1252 value as a JSON string.
+    void string(const char* bytes, qsizetype size)
+    {
+        const auto& table = escapes();
+        m_out += '"';
+        for (qsizetype i = 0; i < size; ++i) {
+            const QByteArray& e = table[uchar(bytes[i])];
+            if (e.size() == 1)
+                m_out += e.at(0);
+            else
+                m_out += e;
+        }
+        m_out += '"';
+    }
+    void string(const QByteArray& bytes) { string(bytes.constData(), bytes.size()); }
+    void text(const QString& value) { string(Cp1252::encode(value)); }
+
+    void indent(int level) { m_out.append(qsizetype(level) * 4, ' '); }
+    // `"key": ` at `level`.
+    void key(int level, const char* name)
+    {
+        indent(level);
+        m_out += '"';
+        m_out += name;
+        m_out += "\": ";
+    }
+    void raw(const char* text) { m_out += text; }
+
+private:
+    // Each byte's character as QJsonDocument writes it inside a string.
+    static const std::array<QByteArray, 256>& escapes()
+    {
+        static const std::array<QByteArray, 256> table = [] {
+            std::array<QByteArray, 256> t;
+            for (int b = 0; b < 256; ++b) {
+                const QByteArray one =
+                    QJsonDocument(QJsonArray{QString(Cp1252::toChar(uchar(b)))}).toJson(QJsonDocument::Compact);
+                t[size_t(b)] = one.mid(2, one.size() - 4); // inside ["…"]
+            }
+            return t;
+        }();
+        return table;
+    }
+    QByteArray& m_out;
+};
+
+// Field numbers in the order of their names, as JSON objects list keys.
+template <typename Id, int Count, typename Layout>
+QVector<Id> byName(Layout layout)
+{
+    QVector<Id> ids;
+    for (int f = 0; f < Count; ++f)
+        ids.append(Id(f));
+    std::sort(ids.begin(), ids.end(), [&](Id a, Id b) {
+        return QLatin1String(layout(a).name) < QLatin1String(layout(b).name);
+    });
+    return ids;
+}
+
+QByteArray dumpJson(bool encrypted, const HeaderRecord& header, const QVector<EntryRecord>& entries,
+                    const QString& computed, bool match)
+{
+    static const QVector<EntryField::Id> entryOrder = byName<EntryField::Id, EntryField::Count>(EntryField::layout);
+    static const QVector<HeaderField::Id> headerOrder =
+        byName<HeaderField::Id, HeaderField::Count>(HeaderField::layout);
+
+    QByteArray out;
+    out.reserve(qsizetype(entries.size()) * (FixedRecord::Size / 2 + 600) + 4096);
+    JsonText j(out);
+    j.raw("{\n");
+    j.key(1, "checksum");
+    j.raw("{\n");
+    j.key(2, "computed");
+    j.text(computed);
+    j.raw(",\n");
+    j.key(2, "match");
+    j.raw(match ? "true,\n" : "false,\n");
+    j.key(2, "stored");
+    j.string(header.value(HeaderField::FileChecksum));
+    j.raw("\n    },\n");
+    j.key(1, "entries");
+    j.raw("[\n");
+    for (int i = 0; i < entries.size(); ++i) {
+        const char* rec = entries.at(i).bytes().constData();
+        j.indent(2);
+        j.raw("{\n");
+        for (int k = 0; k < entryOrder.size(); ++k) {
+            const FieldLayout& l = EntryField::layout(entryOrder.at(k));
+            int start = 0;
+            int length = 0;
+            FixedText::trimRange(rec + l.offset, l.width, start, length);
+            j.key(3, l.name);
+            j.string(rec + l.offset + start, length);
+            j.raw(k + 1 < entryOrder.size() ? ",\n" : "\n");
+        }
+        j.indent(2);
+        j.raw(i + 1 < entries.size() ? "},\n" : "}\n");
+    }
+    j.raw("    ],\n");
+    j.key(1, "form");
+    j.raw(encrypted ? "\"encrypted\",\n" : "\"plain\",\n");
+    j.key(1, "header");
+    j.raw("{\n");
+    bool first = true;
+    for (const HeaderField::Id id : headerOrder) {
+        if (id == HeaderField::FilePassword)
+            continue;
+        if (!first)
+            j.raw(",\n");
+        first = false;
+        j.key(2, HeaderField::layout(id).name);
+        j.string(header.value(id));
+    }
+    j.raw("\n    }\n}\n");
+    return out;
+}
+
 int dump(const QString& path, Io& io)
 {
     FileHead head;
@@ -59,40 +190,22 @@ int dump(const QString& path, Io& io)
     FileContent content;
     if (Error e = readFile(path, key, content))
         return fail(io, describe(e));
-    InfoFile file;
-    if (Error e = loadContent(file, std::move(content)))
-        return fail(io, describe(e));
-
-    QJsonObject header;
-    for (int f = 0; f < HeaderField::Count; ++f) {
-        if (f == HeaderField::FilePassword)
-            continue;
-        const auto id = HeaderField::Id(f);
-        header.insert(QLatin1String(HeaderField::layout(id).name), file.header.text(id));
+    if (content.entries.size() > EntryTable::MaxEntries) {
+        content.wipe();
+        return fail(io, QStringLiteral("the file holds more than %1 entries").arg(EntryTable::MaxEntries));
     }
-    QJsonArray entries;
-    for (int i = 0; i < file.table.count(); ++i) {
-        QJsonObject e;
-        for (int f = 0; f < EntryField::Count; ++f) {
-            const auto id = EntryField::Id(f);
-            e.insert(QLatin1String(EntryField::layout(id).name), file.table.text(i, id));
-        }
-        entries.append(e);
-    }
-    const QString computed = SUB_GET_CHECKSUM(file.table);
-    QJsonObject checksum{
-        {QStringLiteral("stored"), file.header.text(HeaderField::FileChecksum)},
-        {QStringLiteral("computed"), computed},
-        {QStringLiteral("match"), checksumMatches(file.header, computed)},
-    };
-    QJsonObject doc{
-        {QStringLiteral("form"), head.encrypted ? QStringLiteral("encrypted") : QStringLiteral("plain")},
-        {QStringLiteral("header"), header},
-        {QStringLiteral("entries"), entries},
-        {QStringLiteral("checksum"), checksum},
-    };
-    io.out(QJsonDocument(doc).toJson(QJsonDocument::Indented));
-    file.table.wipe();
+    // The checksum computed while reading is the one of the entries read.
+    const bool match = checksumMatches(content.header, content.checksum);
+    const QString stored = content.header.text(HeaderField::FileChecksum);
+    QByteArray json = dumpJson(head.encrypted, content.header, content.entries, content.checksum, match);
+    content.wipe();
+    io.out(json);
+    OPENSSL_cleanse(json.data(), size_t(json.size()));
+    // Scripts read the JSON; the warning tells the one reading the terminal.
+    if (!match)
+        io.err(QStringLiteral("tessarin-cli: warning: %1: the file checksum does not match its entries "
+                              "(stored %2, computed %3); the file was changed or damaged since it was saved")
+                   .arg(path, stored, content.checksum));
     return Success;
 }
 

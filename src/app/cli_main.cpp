@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -21,21 +22,58 @@ bool readLine(std::string& line)
     return true;
 }
 
+// The terminal's settings while a password is typed with echo off, so that
+// a signal arriving meanwhile (Ctrl-C, a hang-up, kill) gives the echo back
+// before the program ends.
+termios g_saved{};
+volatile sig_atomic_t g_echoOff = 0;
+
+void restoreAndDie(int sig)
+{
+    if (g_echoOff)
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved); // async-signal-safe
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+class EchoOff
+{
+public:
+    EchoOff()
+    {
+        if (::tcgetattr(STDIN_FILENO, &g_saved) != 0)
+            return;
+        struct sigaction sa{};
+        sa.sa_handler = restoreAndDie;
+        sigemptyset(&sa.sa_mask);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            ::sigaction(sig, &sa, nullptr);
+        termios quiet = g_saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        // Echo goes off before the prompt is shown, so nothing typed after
+        // the prompt appears can be echoed or thrown away.
+        g_echoOff = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+    }
+    ~EchoOff()
+    {
+        if (g_echoOff)
+            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+        g_echoOff = 0;
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+};
+
 // Prompts on the terminal with echo switched off.
 bool askTerminal(const char* prompt, std::string& line)
 {
-    std::fputs(prompt, stderr);
-    std::fflush(stderr);
-    termios old{};
-    const bool tty = tcgetattr(STDIN_FILENO, &old) == 0;
-    if (tty) {
-        termios quiet = old;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    bool ok = false;
+    {
+        EchoOff quiet;
+        std::fputs(prompt, stderr);
+        std::fflush(stderr);
+        ok = readLine(line);
     }
-    const bool ok = readLine(line);
-    if (tty)
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
     std::fputs("\n", stderr);
     return ok;
 }
@@ -60,8 +98,12 @@ int main(int argc, char** argv)
     Cli::Io io;
     io.readPassword = [fromStdin](QString& password, bool confirm) {
         std::string first;
-        if (fromStdin) {
+        if (fromStdin && !isatty(STDIN_FILENO)) {
             if (!readLine(first))
+                return false;
+        } else if (fromStdin) {
+            // --password-stdin on a terminal: one line, typed without echo.
+            if (!askTerminal("Password: ", first))
                 return false;
         } else {
             if (!askTerminal("Password: ", first))

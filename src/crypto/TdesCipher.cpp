@@ -79,6 +79,12 @@ void TdesCipher::desReset()
     m_ctxMode = -1;
 }
 
+void TdesCipher::setFeedback(const unsigned char* block)
+{
+    std::memcpy(m_feedback.data(), block, m_feedback.size());
+    m_ctxMode = -1;
+}
+
 bool TdesCipher::ready() const
 {
     return m_keyValid[0] && m_keyValid[1] && m_keyValid[2] && m_ivValid;

@@ -25,6 +25,10 @@ public:
     TdesCipher& operator=(const TdesCipher&) = delete;
 
     void desReset();
+    // Starts the feedback register from `block` (8 bytes) instead of the
+    // vector: deciphering can begin at any block of a stream once the
+    // ciphertext block before it is known.
+    void setFeedback(const unsigned char* block);
 
     void setCipherKey(const QString& hex) { setKeyText(0, hex); }
     void setCipherKey2(const QString& hex) { setKeyText(1, hex); }

@@ -18,6 +18,8 @@ struct Error
         NotEncrypted = 1007,     // an encrypted read of a plain file
         ReadFailed = 1008,       // the device reported a read error
         BadArgument = 1009,      // a caller handed an unusable value
+        NotRegularFile = 1010,   // a directory, device, pipe or socket where a file was expected
+        FileTooLarge = 1011,     // larger than any information file can be
     };
 
     int number = None;

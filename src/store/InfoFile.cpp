@@ -14,9 +14,15 @@
 #include <QSaveFile>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <cstring>
 #include <thread>
@@ -46,21 +52,49 @@ Error fileTooShort(qint64 size)
                        QStringLiteral("The file is too short to be an information file (%1 bytes).").arg(size));
 }
 
-// Reads everything from the device's current position; anything shorter
-// than the head is refused. Known sizes are
-// allocated once, so a large file never sits in memory twice while growing.
+// The largest valid file: the encrypted form of a full table (head, header
+// and MaxEntries entries) and its closing CR LF. The readers never read more
+// than its records, whatever a file or device offers.
+constexpr qint64 kLargestRead = InfoFormat::HeadSize + qint64(kRecord) * (EntryTable::MaxEntries + 1);
+constexpr qint64 kLargestFile = kLargestRead + 2;
+
+Error fileTooLarge(qint64 size)
+{
+    return Error::make(Error::FileTooLarge, kSource,
+                       QStringLiteral("The file is too large to be an information file (%1 bytes; at most %2).")
+                           .arg(size)
+                           .arg(kLargestFile));
+}
+
+Error tooManyEntries(qint64 records)
+{
+    return Error::make(Error::TooManyEntries, kSource,
+                       QStringLiteral("The file holds %1 entries; at most %2 can be opened.")
+                           .arg(records)
+                           .arg(EntryTable::MaxEntries));
+}
+
+// Reads everything from the device's current position, but stops one byte
+// past the largest valid file and refuses it; anything shorter than the head
+// is refused too. Known sizes are allocated once, so a large file never sits
+// in memory twice while growing.
 Error readAllFrom(QIODevice& device, QByteArray& out)
 {
     out.clear();
     if (!device.isSequential()) {
         const qint64 left = device.size() - device.pos();
+        if (left > kLargestFile)
+            return fileTooLarge(left);
         if (left > 0)
             out.reserve(left);
     }
     char chunk[1 << 16];
     for (;;) {
+        const qint64 room = kLargestFile + 1 - out.size();
+        if (room <= 0)
+            return fileTooLarge(out.size());
         errno = 0;
-        const qint64 n = device.read(chunk, sizeof chunk);
+        const qint64 n = device.read(chunk, room < qint64(sizeof chunk) ? room : qint64(sizeof chunk));
         if (n < 0)
             return deviceError(device, QStringLiteral("The file could not be read"));
         if (n == 0)
@@ -72,12 +106,26 @@ Error readAllFrom(QIODevice& device, QByteArray& out)
     return {};
 }
 
-Error tooManyEntries(qint64 records)
+// Start and length of the trimmed part of a field. Most of a record is
+// filler, so the trailing spaces are skipped eight bytes at a time.
+inline void trimField(const char* p, int width, int& start, int& length)
 {
-    return Error::make(Error::TooManyEntries, kSource,
-                       QStringLiteral("The file holds %1 entries; at most %2 can be opened.")
-                           .arg(records)
-                           .arg(EntryTable::MaxEntries));
+    constexpr quint64 spaces = 0x2020202020202020ULL;
+    int e = width;
+    while (e >= 8) {
+        quint64 word;
+        std::memcpy(&word, p + e - 8, 8);
+        if (word != spaces)
+            break;
+        e -= 8;
+    }
+    while (e > 0 && p[e - 1] == ' ')
+        --e;
+    int b = 0;
+    while (b < e && p[b] == ' ')
+        ++b;
+    start = b;
+    length = e - b;
 }
 
 // Feeds the trimmed fields of whole entry records to SHA-1, gathering them
@@ -99,7 +147,7 @@ public:
             const FieldLayout& l = EntryField::layout(EntryField::Id(f));
             int start = 0;
             int length = 0;
-            FixedText::trimRange(rec + l.offset, l.width, start, length);
+            trimField(rec + l.offset, l.width, start, length);
             std::memcpy(m_batch.data() + m_used, rec + l.offset + start, size_t(length));
             m_used += size_t(length);
         }
@@ -123,48 +171,334 @@ private:
     size_t m_used = 0;
 };
 
-// Header plus whole entry records from `data` (the plain record sequence),
-// with the checksum of the entries. Large files hash on a second thread while
-// this one copies the records.
-Error parseRecords(const char* data, qint64 size, FileContent& out)
-{
-    if (size < kRecord)
-        return Error::make(Error::NoHeaderRecord, kSource,
-                           QStringLiteral("The file is too short to hold a header record."));
-    const qint64 entries = size / kRecord - 1;
-    if (entries > EntryTable::MaxEntries)
-        return tooManyEntries(entries);
-
-    auto sum = [data, entries] {
-        RecordChecksum cs;
-        for (qint64 k = 0; k < entries; ++k)
-            cs.add(data + kRecord * (k + 1));
-        return cs.finish();
-    };
-    std::thread hasher;
-    QString checksum;
-    if (entries >= 256)
-        hasher = std::thread([&] { checksum = sum(); });
-
-    out.header = HeaderRecord(data);
-    out.entries.clear();
-    out.entries.reserve(int(entries));
-    for (qint64 k = 0; k < entries; ++k)
-        out.entries.append(EntryRecord(data + kRecord * (k + 1)));
-
-    if (hasher.joinable())
-        hasher.join();
-    else
-        checksum = sum();
-    out.checksum = checksum;
-    return {};
-}
-
 void cleanse(QByteArray& bytes)
 {
     if (!bytes.isEmpty() && bytes.isDetached())
         OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
     bytes.clear();
+}
+
+// An information file opened for reading: a regular file only, opened
+// without blocking (a FIFO would wait for a writer in open()) and checked on
+// the opened descriptor, so a name swapped for a FIFO, a device or a link to
+// one meanwhile is refused as well.
+class ReadHandle
+{
+public:
+    ReadHandle() = default;
+    ~ReadHandle()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ReadHandle(const ReadHandle&) = delete;
+    ReadHandle& operator=(const ReadHandle&) = delete;
+
+    Error open(const QString& path)
+    {
+        const QByteArray native = QFile::encodeName(path);
+        do {
+            m_fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        } while (m_fd < 0 && errno == EINTR);
+        if (m_fd < 0) {
+            const int err = errno;
+            return Error::fromErrno(err, kSource,
+                                    QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(err))));
+        }
+        struct stat st;
+        if (::fstat(m_fd, &st) != 0) {
+            const int err = errno;
+            return Error::fromErrno(err, kSource,
+                                    QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(err))));
+        }
+        if (!S_ISREG(st.st_mode))
+            return Error::make(Error::NotRegularFile, kSource,
+                               QStringLiteral("%1 is not a regular file, so it cannot be an information file.")
+                                   .arg(path));
+        m_size = st.st_size;
+        return {};
+    }
+    int fd() const { return m_fd; }
+    qint64 size() const { return m_size; }
+
+private:
+    int m_fd = -1;
+    qint64 m_size = 0;
+};
+
+// Where the records come from: a regular file, read by position straight
+// into the records' own buffers, or bytes already in memory.
+class RecordSource
+{
+public:
+    RecordSource(int fd, qint64 size) : m_fd(fd), m_size(size) {}
+    RecordSource(const char* bytes, qint64 size) : m_bytes(bytes), m_size(size) {}
+    qint64 size() const { return m_size; }
+
+    // `length` bytes from `offset` on.
+    Error readRaw(qint64 offset, char* to, int length) const
+    {
+        if (m_bytes) {
+            std::memcpy(to, m_bytes + offset, size_t(length));
+            return {};
+        }
+        iovec iov{to, size_t(length)};
+        return readVector(&iov, 1, offset);
+    }
+
+    // Fills `count` record buffers (kRecord bytes each) from byte `offset`
+    // on; with `before`, also the 8 bytes that precede `offset`.
+    Error read(qint64 offset, QByteArray* records, int count, unsigned char* before) const
+    {
+        if (m_bytes) {
+            if (before)
+                std::memcpy(before, m_bytes + offset - 8, 8);
+            for (int i = 0; i < count; ++i)
+                std::memcpy(records[i].data(), m_bytes + offset + qint64(i) * kRecord, kRecord);
+            return {};
+        }
+        iovec iov[kEventEvery + 1];
+        int n = 0;
+        if (before)
+            iov[n++] = {before, 8};
+        for (int i = 0; i < count; ++i)
+            iov[n++] = {records[i].data(), size_t(kRecord)};
+        return readVector(iov, n, before ? offset - 8 : offset);
+    }
+
+private:
+    Error readVector(iovec* iov, int n, qint64 at) const
+    {
+        int first = 0;
+        while (first < n) {
+            const ssize_t got = ::preadv(m_fd, iov + first, n - first, at);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                const int err = errno;
+                return Error::fromErrno(err, kSource,
+                                        QStringLiteral("The file could not be read: %1")
+                                            .arg(QString::fromLocal8Bit(std::strerror(err))));
+            }
+            if (got == 0)
+                return Error::make(Error::ReadFailed, kSource,
+                                   QStringLiteral("The file became shorter while it was being read."));
+            at += got;
+            for (size_t left = size_t(got); left > 0;) {
+                if (left >= iov[first].iov_len) {
+                    left -= iov[first].iov_len;
+                    ++first;
+                } else {
+                    iov[first].iov_base = static_cast<char*>(iov[first].iov_base) + left;
+                    iov[first].iov_len -= left;
+                    left = 0;
+                }
+            }
+        }
+        return {};
+    }
+
+    int m_fd = -1;
+    const char* m_bytes = nullptr;
+    qint64 m_size = 0;
+};
+
+// Reads `records` records starting at byte `base` of the source, deciphering
+// them when a file key is given, into their own buffers. The work goes in
+// pieces of 25 records, shared between this thread and a helper: whichever
+// is free takes the next piece, and a deciphered piece needs only the
+// ciphertext block before it, read along with it. This thread also hashes
+// the entries in order as their pieces become ready, reports progress and
+// lets pending window events run after every piece. Record 0 is the header.
+class RecordReader
+{
+public:
+    // `fileKey` null: the records are read as they are.
+    RecordReader(const RecordSource& source, qint64 base, int records, const QString& fileKey)
+        : m_source(source), m_base(base), m_records(records), m_key(fileKey),
+          m_chunks((records + kEventEvery - 1) / kEventEvery), m_buffers(size_t(records)),
+          m_state(new std::atomic<int>[size_t(m_chunks)])
+    {
+        for (int c = 0; c < m_chunks; ++c)
+            m_state[c].store(Pending, std::memory_order_relaxed);
+    }
+
+    Error run(ProgressTracker& progress, bool withHelper, FileContent& out)
+    {
+        std::thread helper;
+        if (withHelper && m_chunks > 1)
+            helper = std::thread([this] { work(false); });
+        const bool ok = work(true, &progress);
+        m_stop.store(true);
+        if (helper.joinable())
+            helper.join();
+        if (!ok) {
+            for (QByteArray& b : m_buffers)
+                cleanse(b);
+            return m_error;
+        }
+        out.header = HeaderRecord(FixedRecord::Adopt(), std::move(m_buffers[0]));
+        out.entries.clear();
+        out.entries.reserve(m_records - 1);
+        for (int i = 1; i < m_records; ++i)
+            out.entries.append(EntryRecord(FixedRecord::Adopt(), std::move(m_buffers[size_t(i)])));
+        out.checksum = m_checksum.finish();
+        return {};
+    }
+
+private:
+    enum : int { Pending, Ready, Failed };
+
+    // Takes pieces until none is left. The hashing thread hashes every ready
+    // piece in order first, and when the next one is still in the helper's
+    // hands and nothing is left to take, waits for it.
+    bool work(bool hashing, ProgressTracker* progress = nullptr)
+    {
+        std::unique_ptr<TdesCipher> cipher;
+        if (!m_key.isNull()) {
+            cipher = std::make_unique<TdesCipher>();
+            setUpCipher(*cipher, m_key);
+        }
+        int hashed = 0;
+        for (;;) {
+            if (hashing) {
+                if (hashed == m_chunks)
+                    return true;
+                const int state = m_state[hashed].load(std::memory_order_acquire);
+                if (state == Failed)
+                    return false;
+                if (state == Ready) {
+                    hash(hashed++);
+                    progress->set(int(qint64(hashed) * 100 / m_chunks));
+                    progress->events();
+                    continue;
+                }
+            }
+            if (m_stop.load(std::memory_order_relaxed))
+                return !hashing;
+            const int c = m_next.fetch_add(1);
+            if (c < m_chunks) {
+                if (!readChunk(c, cipher.get()))
+                    return false;
+                continue;
+            }
+            if (!hashing)
+                return true;
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_ready.wait(lock, [&] { return m_state[hashed].load(std::memory_order_acquire) != Pending; });
+        }
+    }
+
+    bool readChunk(int c, TdesCipher* cipher)
+    {
+        const int first = c * kEventEvery;
+        const int count = m_records - first < kEventEvery ? m_records - first : kEventEvery;
+        QByteArray* recs = m_buffers.data() + first;
+        for (int i = 0; i < count; ++i)
+            recs[i] = QByteArray(kRecord, Qt::Uninitialized);
+        unsigned char before[8];
+        const bool chained = cipher && first > 0;
+        Error e = m_source.read(m_base + qint64(first) * kRecord, recs, count, chained ? before : nullptr);
+        if (!e && cipher) {
+            if (chained)
+                cipher->setFeedback(before);
+            else
+                cipher->desReset();
+            for (int i = 0; i < count && !e; ++i) {
+                if (cipher->decrypt(recs[i].data(), kRecord) != TdesCipher::Ok)
+                    e = Error::make(Error::CipherFailed, kSource, QStringLiteral("The file could not be deciphered."));
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (e && !m_error)
+                m_error = e;
+            m_state[c].store(e ? Failed : Ready, std::memory_order_release);
+        }
+        m_ready.notify_all();
+        if (e)
+            m_stop.store(true);
+        return !e;
+    }
+
+    void hash(int c)
+    {
+        const int first = c * kEventEvery;
+        const int end = m_records - first < kEventEvery ? m_records : first + kEventEvery;
+        for (int i = first == 0 ? 1 : first; i < end; ++i)
+            m_checksum.add(m_buffers[size_t(i)].constData());
+    }
+
+    const RecordSource& m_source;
+    const qint64 m_base;
+    const int m_records;
+    const QString m_key;
+    const int m_chunks;
+    std::vector<QByteArray> m_buffers;
+    std::unique_ptr<std::atomic<int>[]> m_state;
+    std::atomic<int> m_next{0};
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    Error m_error;
+    RecordChecksum m_checksum;
+};
+
+// The head test on the first 49 bytes.
+void testHead(const char* bytes, FileHead& head)
+{
+    head.encrypted = std::memcmp(bytes + InfoFormat::DigestSize, InfoFormat::Marker, 5) == 0;
+    head.storedDigest = head.encrypted ? QByteArray(bytes, InfoFormat::DigestSize) : QByteArray();
+}
+
+// The plain form from `source`: the header and every whole record after it.
+Error readPlainFrom(const RecordSource& source, FileContent& out)
+{
+    const qint64 size = source.size();
+    const qint64 entries = size / kRecord - 1;
+    if (entries > EntryTable::MaxEntries)
+        return tooManyEntries(entries);
+    if (size > kLargestFile)
+        return fileTooLarge(size);
+    if (size < InfoFormat::HeadSize)
+        return fileTooShort(size);
+    if (size < kRecord)
+        return Error::make(Error::NoHeaderRecord, kSource,
+                           QStringLiteral("The file is too short to hold a header record."));
+    ProgressTracker quiet(nullptr);
+    return RecordReader(source, 0, int(entries + 1), QString()).run(quiet, entries >= 256, out);
+}
+
+// The encrypted form from `source`, deciphered with the file key K.
+Error readEncryptedFrom(const RecordSource& source, const QString& fileKey, FileContent& out,
+                        StoreObserver* observer)
+{
+    ProgressTracker progress(observer);
+    const qint64 size = source.size();
+    // A block is read while it starts at least 3 bytes before the end, which
+    // leaves the closing CR LF out and still reads a file that lost it; only
+    // whole blocks count, so a shorter tail is damage and is dropped. The
+    // whole-block rule alone gives the same count.
+    const qint64 blocks = size < InfoFormat::HeadSize ? 0 : (size - InfoFormat::HeadSize) / kRecord;
+    if (blocks - 1 > EntryTable::MaxEntries)
+        return tooManyEntries(blocks - 1);
+    if (size > kLargestFile)
+        return fileTooLarge(size);
+    if (size < InfoFormat::HeadSize)
+        return fileTooShort(size);
+    progress.status(QStringLiteral("Decrypting File..."));
+    char head[InfoFormat::HeadSize];
+    if (Error e = source.readRaw(0, head, InfoFormat::HeadSize))
+        return e;
+    if (std::memcmp(head + InfoFormat::DigestSize, InfoFormat::Marker, 5) != 0)
+        return Error::make(Error::NotEncrypted, kSource, QStringLiteral("The file is not in the encrypted form."));
+    if (blocks == 0)
+        return Error::make(Error::NoHeaderRecord, kSource,
+                           QStringLiteral("The file is too short to hold a header record."));
+
+    const QString key = fileKey.isNull() ? QStringLiteral("") : fileKey;
+    return RecordReader(source, InfoFormat::HeadSize, int(blocks), key)
+        .run(progress, cipherThreads() > 1 && blocks >= 2 * kEventEvery, out);
 }
 
 } // namespace
@@ -194,8 +528,7 @@ Error readHead(QIODevice& device, FileHead& head)
     }
     if (got < InfoFormat::HeadSize)
         return fileTooShort(got);
-    head.encrypted = std::memcmp(buf + InfoFormat::DigestSize, InfoFormat::Marker, 5) == 0;
-    head.storedDigest = head.encrypted ? QByteArray(buf, InfoFormat::DigestSize) : QByteArray();
+    testHead(buf, head);
     return {};
 }
 
@@ -209,91 +542,27 @@ Error readPlain(QIODevice& device, FileContent& out, StoreObserver* observer)
         if (records > EntryTable::MaxEntries)
             return tooManyEntries(records);
     }
-    // A file is read through a mapping: its records are copied once, into
-    // the entries, instead of twice.
-    auto* file = qobject_cast<QFileDevice*>(&device);
-    const qint64 size = file ? file->size() : 0;
-    if (file && size >= InfoFormat::HeadSize) {
-        if (uchar* mapped = file->map(0, size)) {
-            Error e = parseRecords(reinterpret_cast<const char*>(mapped), size, out);
-            file->unmap(mapped);
-            return e;
-        }
-    }
     QByteArray data;
-    if (Error e = readAllFrom(device, data))
-        return e;
-    return parseRecords(data.constData(), data.size(), out);
+    Error e = readAllFrom(device, data);
+    if (!e)
+        e = readPlainFrom(RecordSource(data.constData(), data.size()), out);
+    cleanse(data);
+    return e;
 }
 
 Error readEncrypted(QIODevice& device, const QString& fileKey, FileContent& out, StoreObserver* observer)
 {
-    ProgressTracker progress(observer);
     if (!device.isSequential()) {
         if (!device.seek(0))
             return deviceError(device, QStringLiteral("The file could not be read"));
-        const qint64 body = device.size() - InfoFormat::HeadSize;
-        const qint64 records = (body - 3) / kRecord; // blocks after the header
+        const qint64 records = (device.size() - InfoFormat::HeadSize) / kRecord - 1;
         if (records > EntryTable::MaxEntries)
             return tooManyEntries(records);
     }
-    progress.status(QStringLiteral("Decrypting File..."));
-    TdesCipher cipher;
-    setUpCipher(cipher, fileKey);
-
     QByteArray data;
     if (Error e = readAllFrom(device, data))
         return e;
-    if (std::memcmp(data.constData() + InfoFormat::DigestSize, InfoFormat::Marker, 5) != 0)
-        return Error::make(Error::NotEncrypted, kSource, QStringLiteral("The file is not in the encrypted form."));
-
-    // A block is read while it starts at least 3 bytes before the end, which
-    // leaves the closing CR LF out and still reads a file that lost it. Only
-    // whole blocks are deciphered; a shorter tail is damage and is dropped.
-    const qint64 size = data.size();
-    qint64 blocks = 0;
-    for (qint64 at = InfoFormat::HeadSize; at <= size - 3 && at + kRecord <= size; at += kRecord)
-        ++blocks;
-    if (blocks - 1 > EntryTable::MaxEntries)
-        return tooManyEntries(blocks - 1);
-    if (blocks == 0)
-        return Error::make(Error::NoHeaderRecord, kSource,
-                           QStringLiteral("The file is too short to hold a header record."));
-
-    // In cipher feedback a block's plaintext needs only its own ciphertext and
-    // the ciphertext before it, so a helper thread deciphers the second half
-    // from its own starting point while this thread works through the first
-    // half, reporting progress and letting window events run.
-    char* body = data.data() + InfoFormat::HeadSize;
-    qint64 split = blocks;
-    TdesCipher second;
-    bool secondOk = true;
-    std::thread helper;
-    if (cipherThreads() > 1 && blocks >= 2 * kEventEvery) {
-        split = blocks / 2;
-        setUpCipher(second, fileKey);
-        second.setInitVector(QString::fromLatin1(QByteArray(body + split * kRecord - 8, 8).toHex()));
-        helper = std::thread([&] {
-            secondOk = second.decrypt(body + split * kRecord, (blocks - split) * kRecord) == TdesCipher::Ok;
-        });
-    }
-    bool ok = true;
-    for (qint64 b = 0; b < split && ok; b += kEventEvery) {
-        const qint64 n = split - b < kEventEvery ? split - b : kEventEvery;
-        ok = cipher.decrypt(body + b * kRecord, n * kRecord) == TdesCipher::Ok;
-        progress.set(int((b + n) * 100 / split));
-        progress.events();
-    }
-    if (helper.joinable())
-        helper.join();
-    if (!ok || !secondOk) {
-        cleanse(data);
-        return Error::make(Error::CipherFailed, kSource, QStringLiteral("The file could not be deciphered."));
-    }
-
-    Error e = parseRecords(body, blocks * kRecord, out);
-    cleanse(data);
-    return e;
+    return readEncryptedFrom(RecordSource(data.constData(), data.size()), fileKey, out, observer);
 }
 
 Error readContent(QIODevice& device, const QString& keyOrStar, FileContent& out, StoreObserver* observer)
@@ -508,18 +777,27 @@ void initNewFile(InfoFile& file, const QString& directory, const QString& title,
 
 Error readHeadOfFile(const QString& path, FileHead& head)
 {
-    QFile f(path);
-    errno = 0;
-    if (!f.open(QIODevice::ReadOnly))
-        return Error::fromErrno(errno, kSource, QStringLiteral("%1: %2").arg(path, f.errorString()));
-    return readHead(f, head);
+    ReadHandle file;
+    if (Error e = file.open(path))
+        return e;
+    if (file.size() > kLargestFile)
+        return fileTooLarge(file.size());
+    if (file.size() < InfoFormat::HeadSize)
+        return fileTooShort(file.size());
+    char buf[InfoFormat::HeadSize];
+    if (Error e = RecordSource(file.fd(), file.size()).readRaw(0, buf, InfoFormat::HeadSize))
+        return e;
+    testHead(buf, head);
+    return {};
 }
 
 Error readFile(const QString& path, const QString& keyOrStar, FileContent& out, StoreObserver* observer)
 {
-    QFile f(path);
-    errno = 0;
-    if (!f.open(QIODevice::ReadOnly))
-        return Error::fromErrno(errno, kSource, QStringLiteral("%1: %2").arg(path, f.errorString()));
-    return readContent(f, keyOrStar, out, observer);
+    ReadHandle file;
+    if (Error e = file.open(path))
+        return e;
+    const RecordSource source(file.fd(), file.size());
+    if (FixedText::trimmed(keyOrStar) == QLatin1String("*"))
+        return readPlainFrom(source, out);
+    return readEncryptedFrom(source, keyOrStar, out, observer);
 }

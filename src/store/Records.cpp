@@ -11,6 +11,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -61,6 +62,13 @@ static_assert(tiles(kEntryFields.data(), EntryField::Count), "entry fields must 
 static_assert(tiles(kHeaderFields.data(), HeaderField::Count), "header fields must fill 2616 bytes");
 
 } // namespace
+
+FixedRecord::FixedRecord(Adopt, QByteArray&& bytes)
+    : m_bytes(std::move(bytes))
+{
+    if (m_bytes.size() != Size)
+        m_bytes = FixedText::fit(m_bytes, Size);
+}
 
 QByteArray FixedRecord::value(const FieldLayout& f) const
 {

@@ -22,6 +22,10 @@ public:
     FixedRecord() : m_bytes(Size, ' ') {}
     // Takes exactly Size bytes from `data`.
     explicit FixedRecord(const char* data) : m_bytes(data, Size) {}
+    // Takes over `bytes` as the record's own buffer, without copying; a
+    // buffer of another length is cut or filled with spaces to Size.
+    struct Adopt {};
+    FixedRecord(Adopt, QByteArray&& bytes);
 
     const QByteArray& bytes() const { return m_bytes; }
 

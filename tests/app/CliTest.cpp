@@ -1,13 +1,33 @@
 #include "app/CliCommands.h"
 
+#include "store/Clock.h"
+#include "store/InfoFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -157,6 +177,260 @@ TEST_F(CliTest, BadInputFailsCleanlyAndWritesNothing)
         EXPECT_EQ(s.run(d.args), Cli::Failure) << d.name;
         EXPECT_FALSE(s.err.isEmpty()) << d.name;
     }
+}
+
+// Runs `body` in a child process; its exit code, or -1 when it had not
+// finished within `seconds` (then it is killed): a dump that blocks or reads
+// without end fails instead of hanging the tests.
+int inChild(const std::function<int()>& body, int seconds = 5)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(body());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST_F(CliTest, DumpRefusesWhatIsNotARegularFile)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("Pipe.TSP"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("Zero.TSP"))));
+    for (const char* name : {"Pipe.TSP", "Zero.TSP"}) {
+        const QString file = path(QLatin1String(name));
+        const int code = inChild([&] {
+            Session s;
+            s.passwords << QStringLiteral("correct horse");
+            const int exit = s.run({QStringLiteral("dump"), file});
+            if (!s.out.isEmpty() || s.err.size() != 1 || !s.err.first().contains(QLatin1String("not a regular file")))
+                return 10;
+            return exit;
+        });
+        EXPECT_EQ(code, Cli::Failure) << name << " (-1: blocked or kept reading)";
+    }
+}
+
+TEST_F(CliTest, CreatedFilesAreOwnerOnly)
+{
+    const QString desc = write(QStringLiteral("desc.json"), kDesc);
+    const mode_t old = ::umask(022);
+    for (bool withPassword : {true, false}) {
+        const QString file = path(withPassword ? QStringLiteral("Safe.TSP") : QStringLiteral("Open.TSP"));
+        Session create;
+        create.passwords << QStringLiteral("correct horse");
+        QStringList args{QStringLiteral("create"), file, QStringLiteral("--from"), desc};
+        if (!withPassword)
+            args << QStringLiteral("--no-password");
+        EXPECT_EQ(create.run(args), Cli::Success);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << withPassword;
+    }
+    ::umask(old);
+}
+
+// A damaged file is still dumped in full (scripts read the JSON) with exit 0,
+// and one warning line on stderr says the checksum does not match.
+TEST_F(CliTest, ChecksumMismatchDumpsWithOneWarning)
+{
+    const QString desc = write(QStringLiteral("desc.json"), kDesc);
+    Session create;
+    ASSERT_EQ(create.run({QStringLiteral("create"), path(QStringLiteral("Open.TSP")), QStringLiteral("--from"), desc,
+                          QStringLiteral("--no-password")}),
+              Cli::Success);
+    QFile f(path(QStringLiteral("Open.TSP")));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(2616 + 1);
+    f.write("X"); // "Bank" becomes "BXnk"
+    f.close();
+
+    Session dump;
+    EXPECT_EQ(dump.run({QStringLiteral("dump"), path(QStringLiteral("Open.TSP"))}), Cli::Success);
+    const QJsonObject doc = QJsonDocument::fromJson(dump.out).object();
+    EXPECT_EQ(doc[QStringLiteral("entries")].toArray()[0].toObject()[QStringLiteral("Entry Title")].toString(),
+              QStringLiteral("BXnk"));
+    EXPECT_FALSE(doc[QStringLiteral("checksum")].toObject()[QStringLiteral("match")].toBool());
+    ASSERT_EQ(dump.err.size(), 1);
+    EXPECT_TRUE(dump.err.first().contains(QLatin1String("checksum does not match")));
+
+    Session clean;
+    ASSERT_EQ(clean.run({QStringLiteral("dump"), path(QStringLiteral("Open.TSP"))}), Cli::Success);
+    Session create2;
+    ASSERT_EQ(create2.run({QStringLiteral("create"), path(QStringLiteral("Fine.TSP")), QStringLiteral("--from"), desc,
+                           QStringLiteral("--no-password")}),
+              Cli::Success);
+    Session fine;
+    ASSERT_EQ(fine.run({QStringLiteral("dump"), path(QStringLiteral("Fine.TSP"))}), Cli::Success);
+    EXPECT_TRUE(fine.err.isEmpty()) << "no warning when the checksum matches";
+}
+
+// The dump writes its JSON itself; it must be exactly what QJsonDocument
+// writes for the same values, whatever bytes the fields hold (every one of
+// the 256, quotes, backslashes and control characters included), and for a
+// file without entries.
+TEST_F(CliTest, DumpIsExactlyTheIndentedJsonOfItsValues)
+{
+    QByteArray all;
+    for (int b = 1; b < 256; ++b)
+        all += char(b);
+    EntryRecord r;
+    r.setRaw(EntryField::EntryNotes, all + "\"\\\t\x7f");
+    r.setRaw(EntryField::EntryTitle, " \x01 quoted \"title\" \\ ");
+    r.setText(EntryField::UserName, QStringLiteral("\u00e9\u20ac"));
+    for (const int entries : {0, 1, 2}) {
+        InfoFile f;
+        initNewFile(f, dir.path(), QStringLiteral("Bytes"), QString(), false, Clock());
+        for (int i = 0; i < entries; ++i)
+            f.table.append(r);
+        ASSERT_FALSE(SUB_ENCRYPT(f, false, Clock()));
+        if (entries == 0) { // a header record alone
+            QFile::resize(f.path, 2616);
+        }
+        Session dump;
+        ASSERT_EQ(dump.run({QStringLiteral("dump"), f.path}), Cli::Success) << qPrintable(dump.err.join('\n'));
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(dump.out, &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << entries;
+        EXPECT_EQ(dump.out, doc.toJson(QJsonDocument::Indented)) << entries;
+        const QJsonArray list = doc[QStringLiteral("entries")].toArray();
+        ASSERT_EQ(list.size(), entries);
+        if (entries > 0) {
+            const QJsonObject e = list[0].toObject();
+            EXPECT_EQ(e[QStringLiteral("Entry Notes")].toString(), r.text(EntryField::EntryNotes));
+            EXPECT_EQ(e[QStringLiteral("Entry Title")].toString(), r.text(EntryField::EntryTitle));
+            EXPECT_EQ(e[QStringLiteral("User Name")].toString(), QStringLiteral("\u00e9\u20ac"));
+        }
+        QFile::remove(f.path);
+    }
+}
+
+// The real program on a terminal: the typed password is never echoed, also
+// with --password-stdin, and Ctrl-C at the prompt gives the terminal its echo
+// back.
+class CliTerminal : public CliTest
+{
+protected:
+    int master = -1;
+    int slave = -1;
+    pid_t pid = -1;
+
+    void start(const QStringList& args)
+    {
+        ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        termios t{};
+        ::tcgetattr(slave, &t);
+        t.c_lflag |= ECHO | ICANON | ISIG;
+        ::tcsetattr(slave, TCSANOW, &t);
+        const QByteArray program =
+            QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/tessarin-cli"));
+        ASSERT_TRUE(QFileInfo::exists(QFile::decodeName(program)));
+        QList<QByteArray> argBytes;
+        for (const QString& a : args)
+            argBytes << QFile::encodeName(a);
+        pid = ::fork();
+        if (pid == 0) {
+            ::setsid();
+            ::ioctl(slave, TIOCSCTTY, 0);
+            ::dup2(slave, 0);
+            ::dup2(slave, 1);
+            ::dup2(slave, 2);
+            std::vector<char*> argv{const_cast<char*>(program.constData())};
+            for (QByteArray& a : argBytes)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(program.constData(), argv.data());
+            ::_exit(127);
+        }
+    }
+    // Everything the terminal shows until `until` appears or 5 s pass.
+    QByteArray screen(const QByteArray& until = QByteArray())
+    {
+        QByteArray seen;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline && (until.isEmpty() || !seen.contains(until))) {
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            char buf[4096];
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            seen.append(buf, n);
+        }
+        return seen;
+    }
+    int finish()
+    {
+        int status = 0;
+        for (int i = 0; i < 500 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (::waitpid(pid, &status, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+    }
+    bool echoOn() const
+    {
+        termios t{};
+        ::tcgetattr(slave, &t);
+        return (t.c_lflag & ECHO) != 0;
+    }
+    void TearDown() override
+    {
+        if (master >= 0)
+            ::close(master);
+        if (slave >= 0)
+            ::close(slave);
+    }
+    QString encryptedFile()
+    {
+        const QString desc = write(QStringLiteral("desc.json"), kDesc);
+        Session create;
+        create.passwords << QStringLiteral("correct horse");
+        EXPECT_EQ(create.run({QStringLiteral("create"), path(QStringLiteral("Safe.TSP")), QStringLiteral("--from"), desc}),
+                  Cli::Success);
+        return path(QStringLiteral("Safe.TSP"));
+    }
+};
+
+TEST_F(CliTerminal, TypedPasswordIsNeverEchoed)
+{
+    const QString file = encryptedFile();
+    for (const bool stdinFlag : {false, true}) {
+        QStringList args{QStringLiteral("dump"), file};
+        if (stdinFlag)
+            args << QStringLiteral("--password-stdin");
+        start(args);
+        screen("Password: ");
+        ASSERT_EQ(::write(master, "correct horse\n", 14), 14);
+        const QByteArray shown = screen("\"form\"");
+        EXPECT_EQ(finish(), 0) << stdinFlag;
+        EXPECT_FALSE(shown.contains("correct horse")) << stdinFlag;
+        EXPECT_TRUE(shown.contains("\"Entry Title\": \"Bank\"")) << stdinFlag;
+        ::close(master);
+        ::close(slave);
+        master = slave = -1;
+    }
+}
+
+TEST_F(CliTerminal, CtrlCAtThePromptGivesTheEchoBack)
+{
+    start({QStringLiteral("dump"), encryptedFile()});
+    screen("Password: ");
+    EXPECT_FALSE(echoOn()) << "the prompt switches echo off";
+    ASSERT_EQ(::write(master, "\x03", 1), 1); // Ctrl-C
+    EXPECT_EQ(finish(), 100 + SIGINT);
+    EXPECT_TRUE(echoOn());
 }
 
 } // namespace

@@ -103,6 +103,18 @@ TEST(TdesCipher, StreamContinuesAcrossCallsAndMatchesReference)
     QByteArray rest = out.mid(2616);
     ASSERT_EQ(later.decryptString(rest, rest.size()), 0);
     EXPECT_EQ(rest, plain.mid(2616));
+
+    // The same from a set-up cipher: jump to the third record, then back to
+    // the start of the stream, out of order.
+    const QByteArray before = out.mid(2 * 2616 - 8, 8);
+    c.setFeedback(reinterpret_cast<const unsigned char*>(before.constData()));
+    QByteArray third = out.mid(2 * 2616, 2616);
+    ASSERT_EQ(c.decryptString(third, third.size()), 0);
+    EXPECT_EQ(third, plain.mid(2 * 2616));
+    c.desReset();
+    QByteArray first = out.left(2616);
+    ASSERT_EQ(c.decryptString(first, first.size()), 0);
+    EXPECT_EQ(first, plain.left(2616));
 }
 
 TEST(TdesCipher, RefusalsTransformNothing)

@@ -1,0 +1,192 @@
+#include "store/InfoFile.h"
+
+#include "store/Clock.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The largest valid file: the encrypted form of 32,767 entries with its CR LF.
+constexpr qint64 kLargestFile = 49 + qint64(2616) * 32768 + 2;
+
+// Runs `body` in a child process and gives its exit code, or -1 when it had
+// not finished within `seconds` (the child is killed then). A read that blocks
+// or grows without end fails the test instead of hanging it or filling the
+// memory: the child may not grow by more than 1 GiB.
+int inChild(const std::function<int()>& body, int seconds = 5)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        rlimit as{};
+        ::getrlimit(RLIMIT_AS, &as);
+        QFile status(QStringLiteral("/proc/self/status"));
+        rlim_t size = 0;
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.startsWith("VmSize:"))
+                    size = rlim_t(line.mid(7).trimmed().split(' ').first().toLongLong()) * 1024;
+            }
+        }
+        as.rlim_cur = size + (rlim_t(1) << 30);
+        ::setrlimit(RLIMIT_AS, &as);
+        ::_exit(body());
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+class ReadSafety : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+
+    // A small valid file of each form, saved to disk.
+    QString saved(bool encipher, int entries = 3)
+    {
+        InfoFile f;
+        initNewFile(f, dir.path(), encipher ? QStringLiteral("Locked") : QStringLiteral("Open"),
+                    QStringLiteral("correct horse"), encipher, Clock());
+        for (int i = 0; i < entries; ++i) {
+            EntryRecord r;
+            r.setText(EntryField::EntryTitle, QStringLiteral("Entry %1").arg(i));
+            r.setText(EntryField::Password, QStringLiteral("pw %1").arg(i));
+            r.setText(EntryField::EntryNotes, QStringLiteral("  note %1 ").arg(i));
+            f.table.append(r);
+        }
+        table = f.table;
+        key = f.header.text(HeaderField::FileKey);
+        EXPECT_FALSE(SUB_ENCRYPT(f, encipher, Clock()));
+        return f.header.filePath();
+    }
+    EntryTable table;
+    QString key;
+};
+
+// A FIFO, links to character devices and a folder, where an information file
+// is expected: every reader refuses at once, before reading a byte. A FIFO
+// without a writer would block open(); /dev/zero and /dev/urandom never end.
+TEST_F(ReadSafety, OnlyRegularFilesAreRead)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("Pipe.TSP")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("Zero.TSP")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/urandom"), path("Random.TSP")));
+    ASSERT_TRUE(QFile::link(path("Pipe.TSP"), path("ToPipe.TSP")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Folder.TSP")));
+    const QString encrypted = saved(true);
+
+    for (const char* name : {"Pipe.TSP", "Zero.TSP", "Random.TSP", "ToPipe.TSP", "Folder.TSP"}) {
+        const QString p = path(name);
+        const int code = inChild([&] {
+            FileHead head;
+            const Error e = readHeadOfFile(p, head);
+            if (e.number != Error::NotRegularFile)
+                return 1;
+            if (!e.description.contains(p))
+                return 4; // the message names the path
+            FileContent c;
+            if (readFile(p, QStringLiteral("*"), c).number != Error::NotRegularFile)
+                return 2;
+            if (readFile(p, key, c).number != Error::NotRegularFile)
+                return 3;
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << name << ": -1 means the read blocked or kept going";
+    }
+
+    // A link to a regular file is still followed.
+    ASSERT_TRUE(QFile::link(encrypted, path("Link.TSP")));
+    FileContent c;
+    ASSERT_FALSE(readFile(path("Link.TSP"), key, c));
+    EXPECT_EQ(c.entries.size(), 3);
+}
+
+// No file larger than the largest valid one is read; one of exactly that
+// size is (its trailing CR LF unread).
+TEST_F(ReadSafety, NothingLargerThanTheLargestFileIsRead)
+{
+    const QString big = path("Big.TSP");
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2616, ' '));
+    ASSERT_TRUE(f.resize(kLargestFile + 1)); // sparse: nothing is written
+    f.close();
+
+    const int code = inChild([&] {
+        FileHead head;
+        FileContent c;
+        if (readHeadOfFile(big, head).number != Error::FileTooLarge)
+            return 1;
+        if (readFile(big, QStringLiteral("*"), c).number != Error::FileTooLarge)
+            return 2;
+        if (readFile(big, QStringLiteral("0123456789abcdef"), c).number != Error::FileTooLarge)
+            return 3;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+
+    ASSERT_TRUE(QFile::resize(big, kLargestFile));
+    FileHead head;
+    EXPECT_FALSE(readHeadOfFile(big, head));
+    FileContent c;
+    ASSERT_FALSE(readFile(big, QStringLiteral("*"), c));
+    EXPECT_EQ(c.entries.size(), 32767);
+}
+
+// The reader works through a file in pieces, on two threads; whatever the
+// split, every record arrives in order and the checksum is the one of the
+// table that was saved.
+TEST_F(ReadSafety, PiecewiseReadingKeepsOrderAndChecksum)
+{
+    for (const int entries : {1, 24, 25, 26, 1000}) {
+        for (const bool encipher : {false, true}) {
+            const QString file = saved(encipher, entries);
+            FileContent c;
+            ASSERT_FALSE(readFile(file, encipher ? key : QStringLiteral("*"), c)) << entries;
+            ASSERT_EQ(c.entries.size(), entries);
+            for (int i = 0; i < entries; ++i)
+                ASSERT_EQ(c.entries[i], table.at(i)) << entries << " entries, record " << i;
+            EXPECT_EQ(c.checksum, SUB_GET_CHECKSUM(table)) << entries;
+            EXPECT_TRUE(checksumMatches(c.header, c.checksum)) << entries;
+            QFile::remove(file);
+        }
+    }
+}
+
+// A cut file on disk loads its whole records, and the checksum computed
+// while reading tells that something is missing.
+TEST_F(ReadSafety, CutFileLoadsWholeRecordsAndTheChecksumTells)
+{
+    const QString file = saved(false, 300);
+    QFile::resize(file, 2616 * 200 + 7);
+    FileContent c;
+    ASSERT_FALSE(readFile(file, QStringLiteral("*"), c));
+    EXPECT_EQ(c.entries.size(), 199) << "whole records only";
+    EXPECT_FALSE(checksumMatches(c.header, c.checksum));
+}
+
+} // namespace
