@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace Cli {
 namespace {
@@ -42,6 +43,28 @@ void wipeString(QString& s)
     s.clear();
 }
 
+// Start and length of the trimmed part of a field; most of a record is
+// filler, so trailing spaces are skipped eight bytes at a time.
+void trimField(const char* p, int width, int& start, int& length)
+{
+    constexpr quint64 spaces = 0x2020202020202020ULL;
+    int e = width;
+    while (e >= 8) {
+        quint64 word;
+        std::memcpy(&word, p + e - 8, 8);
+        if (word != spaces)
+            break;
+        e -= 8;
+    }
+    while (e > 0 && p[e - 1] == ' ')
+        --e;
+    int b = 0;
+    while (b < e && p[b] == ' ')
+        ++b;
+    start = b;
+    length = e - b;
+}
+
 // The dump's JSON is written by hand: building a QJsonDocument of a large
 // file costs several times the reading. The layout is exactly the one of
 // QJsonDocument's indented form (keys sorted, four spaces per level), and
@@ -49,52 +72,114 @@ void wipeString(QString& s)
 class JsonText
 {
 public:
-    explicit JsonText(QByteArray& out) : m_out(out) {}
+    // Written text goes to `sink` in pieces of about a megabyte, through one
+    // buffer that is overwritten after each piece.
+    explicit JsonText(const std::function<void(const QByteArray&)>& sink) : m_sink(sink) { m_out.resize(kPiece + (1 << 16)); }
+    ~JsonText() { OPENSSL_cleanse(m_out.data(), size_t(m_out.size())); }
+    JsonText(const JsonText&) = delete;
+    JsonText& operator=(const JsonText&) = delete;
 
     // A stored Windows-1252 value as a JSON string.
     void string(const char* bytes, qsizetype size)
     {
         const auto& table = escapes();
-        m_out += '"';
-        for (qsizetype i = 0; i < size; ++i) {
-            const QByteArray& e = table[uchar(bytes[i])];
-            if (e.size() == 1)
-                m_out += e.at(0);
-            else
-                m_out += e;
+        room(size * kLongestEscape + 2);
+        char* to = m_out.data() + m_used;
+        *to++ = '"';
+        for (qsizetype i = 0; i < size;) {
+            // Runs of bytes written as they are go over in one copy.
+            qsizetype run = i;
+            while (run < size && table[uchar(bytes[run])].same)
+                ++run;
+            std::memcpy(to, bytes + i, size_t(run - i));
+            to += run - i;
+            if (run == size)
+                break;
+            const Escape& e = table[uchar(bytes[run])];
+            std::memcpy(to, e.bytes, size_t(e.length));
+            to += e.length;
+            i = run + 1;
         }
-        m_out += '"';
+        *to++ = '"';
+        m_used = to - m_out.constData();
     }
     void string(const QByteArray& bytes) { string(bytes.constData(), bytes.size()); }
     void text(const QString& value) { string(Cp1252::encode(value)); }
 
-    void indent(int level) { m_out.append(qsizetype(level) * 4, ' '); }
+    void indent(int level)
+    {
+        room(level * 4);
+        std::memset(m_out.data() + m_used, ' ', size_t(level) * 4);
+        m_used += level * 4;
+    }
     // `"key": ` at `level`.
     void key(int level, const char* name)
     {
         indent(level);
-        m_out += '"';
-        m_out += name;
-        m_out += "\": ";
+        raw("\"");
+        raw(name);
+        raw("\": ");
     }
-    void raw(const char* text) { m_out += text; }
+    void raw(const char* text)
+    {
+        const size_t n = std::strlen(text);
+        room(qsizetype(n));
+        std::memcpy(m_out.data() + m_used, text, n);
+        m_used += qsizetype(n);
+    }
+    // Hands what was written since the last piece to the sink once it is
+    // a piece's worth (`all`: whatever there is).
+    void flush(bool all = false)
+    {
+        if (m_used == 0 || (!all && m_used < kPiece))
+            return;
+        m_sink(QByteArray::fromRawData(m_out.constData(), m_used));
+        OPENSSL_cleanse(m_out.data(), size_t(m_used));
+        m_used = 0;
+    }
 
 private:
-    // Each byte's character as QJsonDocument writes it inside a string.
-    static const std::array<QByteArray, 256>& escapes()
+    static constexpr int kLongestEscape = 6; // \u00XX
+    static constexpr qsizetype kPiece = 1 << 20;
+    struct Escape {
+        char bytes[kLongestEscape];
+        int length;
+        bool same; // written as the byte itself
+    };
+
+    // Grows by doubling; the old buffer is overwritten before it is freed.
+    void room(qsizetype n)
     {
-        static const std::array<QByteArray, 256> table = [] {
-            std::array<QByteArray, 256> t;
+        if (m_used + n <= m_out.size())
+            return;
+        QByteArray bigger(std::max(m_out.size() * 2, m_used + n), Qt::Uninitialized);
+        std::memcpy(bigger.data(), m_out.constData(), size_t(m_used));
+        OPENSSL_cleanse(m_out.data(), size_t(m_out.size()));
+        m_out.swap(bigger);
+    }
+
+    // Each byte's character as QJsonDocument writes it inside a string.
+    static const std::array<Escape, 256>& escapes()
+    {
+        static const std::array<Escape, 256> table = [] {
+            std::array<Escape, 256> t{};
             for (int b = 0; b < 256; ++b) {
                 const QByteArray one =
                     QJsonDocument(QJsonArray{QString(Cp1252::toChar(uchar(b)))}).toJson(QJsonDocument::Compact);
-                t[size_t(b)] = one.mid(2, one.size() - 4); // inside ["…"]
+                const QByteArray inside = one.mid(2, one.size() - 4); // inside ["…"]
+                Escape& e = t[size_t(b)];
+                e.length = int(std::min<qsizetype>(inside.size(), kLongestEscape));
+                std::memcpy(e.bytes, inside.constData(), size_t(e.length));
+                e.same = e.length == 1 && uchar(e.bytes[0]) == b;
             }
             return t;
         }();
         return table;
     }
-    QByteArray& m_out;
+
+    const std::function<void(const QByteArray&)>& m_sink;
+    QByteArray m_out;
+    qsizetype m_used = 0;
 };
 
 // Field numbers in the order of their names, as JSON objects list keys.
@@ -110,16 +195,14 @@ QVector<Id> byName(Layout layout)
     return ids;
 }
 
-QByteArray dumpJson(bool encrypted, const HeaderRecord& header, const QVector<EntryRecord>& entries,
-                    const QString& computed, bool match)
+void dumpJson(bool encrypted, const HeaderRecord& header, const QVector<EntryRecord>& entries,
+              const QString& computed, bool match, Io& io)
 {
     static const QVector<EntryField::Id> entryOrder = byName<EntryField::Id, EntryField::Count>(EntryField::layout);
     static const QVector<HeaderField::Id> headerOrder =
         byName<HeaderField::Id, HeaderField::Count>(HeaderField::layout);
 
-    QByteArray out;
-    out.reserve(qsizetype(entries.size()) * (FixedRecord::Size / 2 + 600) + 4096);
-    JsonText j(out);
+    JsonText j(io.out);
     j.raw("{\n");
     j.key(1, "checksum");
     j.raw("{\n");
@@ -141,13 +224,14 @@ QByteArray dumpJson(bool encrypted, const HeaderRecord& header, const QVector<En
             const FieldLayout& l = EntryField::layout(entryOrder.at(k));
             int start = 0;
             int length = 0;
-            FixedText::trimRange(rec + l.offset, l.width, start, length);
+            trimField(rec + l.offset, l.width, start, length);
             j.key(3, l.name);
             j.string(rec + l.offset + start, length);
             j.raw(k + 1 < entryOrder.size() ? ",\n" : "\n");
         }
         j.indent(2);
         j.raw(i + 1 < entries.size() ? "},\n" : "}\n");
+        j.flush();
     }
     j.raw("    ],\n");
     j.key(1, "form");
@@ -165,7 +249,7 @@ QByteArray dumpJson(bool encrypted, const HeaderRecord& header, const QVector<En
         j.string(header.value(id));
     }
     j.raw("\n    }\n}\n");
-    return out;
+    j.flush(true);
 }
 
 int dump(const QString& path, Io& io)
@@ -197,10 +281,8 @@ int dump(const QString& path, Io& io)
     // The checksum computed while reading is the one of the entries read.
     const bool match = checksumMatches(content.header, content.checksum);
     const QString stored = content.header.text(HeaderField::FileChecksum);
-    QByteArray json = dumpJson(head.encrypted, content.header, content.entries, content.checksum, match);
+    dumpJson(head.encrypted, content.header, content.entries, content.checksum, match, io);
     content.wipe();
-    io.out(json);
-    OPENSSL_cleanse(json.data(), size_t(json.size()));
     // Scripts read the JSON; the warning tells the one reading the terminal.
     if (!match)
         io.err(QStringLiteral("tessarin-cli: warning: %1: the file checksum does not match its entries "
