@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 
 #include <cerrno>
+#include <map>
 #include <sys/stat.h>
+#include <utility>
 
 namespace tswipe {
 
@@ -90,21 +92,29 @@ void WipeEngine::onWipeClicked()
 
 // Overwriting a file with other names overwrites what those names show, and
 // only the selected name goes. Such files are wiped only after a Yes; on No
-// they are left out of the run. False when nothing is left to wipe.
+// they are left out of the run. A file all of whose names are selected goes
+// entirely and needs no question. False when nothing is left to wipe.
 bool WipeEngine::leaveOutHardLinks()
 {
     const QString directory = m_view.directoryPath();
+    std::vector<std::pair<int, file::Entry>> shared;
+    std::map<std::pair<quint64, quint64>, qint64> selectedNames;
+    for (int i = 0; i < m_view.fileCount(); ++i) {
+        file::Entry entry;
+        if (!inRun(i) || !file::inspect(joinPath(directory, m_view.fileName(i)), &entry, nullptr))
+            continue;
+        if (entry.isRegular && entry.links > 1) {
+            shared.emplace_back(i, entry);
+            ++selectedNames[{entry.device, entry.inode}];
+        }
+    }
     QStringList lines;
     std::vector<int> linked;
-    for (int i = 0; i < m_view.fileCount(); ++i) {
-        if (!inRun(i))
+    for (const auto& [index, entry] : shared) {
+        if (selectedNames[{entry.device, entry.inode}] >= entry.links)
             continue;
-        file::Entry entry;
-        if (file::inspect(joinPath(directory, m_view.fileName(i)), &entry, nullptr) && entry.isRegular
-            && entry.links > 1) {
-            lines << displayName(m_view.fileName(i)) + QStringLiteral(" (%1 names)").arg(entry.links);
-            linked.push_back(i);
-        }
+        lines << displayName(m_view.fileName(index)) + QStringLiteral(" (%1 names)").arg(entry.links);
+        linked.push_back(index);
     }
     if (linked.empty())
         return true;

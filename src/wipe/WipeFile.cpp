@@ -136,6 +136,8 @@ bool inspect(const QString& path, Entry* entry, int* error, Follow follow)
     entry->size = qint64(st.st_size);
     entry->mode = st.st_mode & 07777;
     entry->links = qint64(st.st_nlink);
+    entry->device = quint64(st.st_dev);
+    entry->inode = quint64(st.st_ino);
     entry->modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
     return true;
 }

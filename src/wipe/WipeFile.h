@@ -34,6 +34,8 @@ struct Entry {
     qint64 size = 0;
     mode_t mode = 0;
     qint64 links = 0;     // names the data has in the file system
+    quint64 device = 0;   // with inode: which data the name stands for
+    quint64 inode = 0;
     QDateTime modified;
 };
 

@@ -345,11 +345,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WipeRun, DecliningEveryHardLinkedFileStartsNoRun)
 {
-    QTemporaryDir tmp;
+    QTemporaryDir tmp, other;
     writeFile(tmp.filePath("a.txt"), "data");
-    ASSERT_EQ(::link(QFile::encodeName(tmp.filePath("a.txt")).constData(),
-                     QFile::encodeName(tmp.filePath("b.txt")).constData()),
-              0);
+    writeFile(tmp.filePath("b.txt"), "more");
+    for (const char* name : {"a.txt", "b.txt"}) {
+        ASSERT_EQ(::link(QFile::encodeName(tmp.filePath(name)).constData(),
+                         QFile::encodeName(other.filePath(name)).constData()),
+                  0);
+    }
     FakeView view(tmp.path());
     view.select({"a.txt", "b.txt"});
     view.answers = {MsgAnswer::Yes, MsgAnswer::No};
@@ -360,6 +363,23 @@ TEST(WipeRun, DecliningEveryHardLinkedFileStartsNoRun)
     EXPECT_TRUE(view.messages[1].text.contains("\na.txt (2 names)\nb.txt (2 names)\n"));
     EXPECT_TRUE(view.enableCalls.empty());
     EXPECT_EQ(readAll(view.path("a.txt")), QByteArray("data"));
+}
+
+// When every name of the data is selected, all of it goes: nothing to ask.
+TEST(WipeRun, AllNamesOfTheDataSelectedAsksNothing)
+{
+    QTemporaryDir tmp;
+    writeFile(tmp.filePath("a.txt"), "data");
+    ASSERT_EQ(::link(QFile::encodeName(tmp.filePath("a.txt")).constData(),
+                     QFile::encodeName(tmp.filePath("b.txt")).constData()),
+              0);
+    FakeView view(tmp.path());
+    view.select({"a.txt", "b.txt"});
+    WipeEngine engine(view);
+    engine.onWipeClicked();
+
+    EXPECT_EQ(view.titles(), QStringList({"Warning", "Summary"}));
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 namespace {
