@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
 #include <cstdio>
 #include <algorithm>
 #include <functional>
@@ -24,24 +27,57 @@ namespace {
 
 using Fn = std::function<void()>;
 
-double seconds(const Fn& fn)
+double cpuNow()
 {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// Wall-clock seconds of one run; `cpu` gets the processor seconds it used
+// (all threads), which tell how much of the machine the run actually had.
+double seconds(const Fn& fn, double& cpu)
+{
+    const double c0 = cpuNow();
     const auto t0 = std::chrono::steady_clock::now();
     fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu = cpuNow() - c0;
+    return wall;
 }
+
+struct Pair {
+    double subject = 1e30, reference = 1e30;       // best wall-clock times
+    double subjectCpu = 0, referenceCpu = 0;       // processor time of those runs
+};
 
 // Best times of the subject and its reference, measured alternately so that
 // both see the same machine (frequency, neighbours) as far as possible.
-std::pair<double, double> bestPair(const Fn& subject, const Fn& reference, int rounds)
+Pair bestPair(const Fn& subject, const Fn& reference, int rounds)
 {
-    double s = 1e30;
-    double r = 1e30;
+    Pair p;
     for (int i = 0; i < rounds; ++i) {
-        r = std::min(r, seconds(reference));
-        s = std::min(s, seconds(subject));
+        double cpu = 0;
+        const double r = seconds(reference, cpu);
+        if (r < p.reference) {
+            p.reference = r;
+            p.referenceCpu = cpu;
+        }
+        const double s = seconds(subject, cpu);
+        if (s < p.subject) {
+            p.subject = s;
+            p.subjectCpu = cpu;
+        }
     }
-    return {s, r};
+    return p;
+}
+
+// On a busy machine the wall-clock ratio depends on the share of the
+// processors each run got; the processor seconds show it.
+void printCpu(const Pair& p)
+{
+    std::printf("    processor time   %7.3f s   reference        %7.3f s   (run had %.2f / %.2f processors)\n",
+                p.subjectCpu, p.referenceCpu, p.subjectCpu / p.subject, p.referenceCpu / p.reference);
 }
 
 InfoFile largest(const QString& dir, bool withPassword)
@@ -159,6 +195,10 @@ int main(int argc, char** argv)
     const QString key = enc.header.text(HeaderField::FileKey);
     const qint64 bytes = qint64(FixedRecord::Size) * (EntryTable::MaxEntries + 1);
     std::printf("file: %d entries, %.1f MB of records\n", EntryTable::MaxEntries, bytes / 1e6);
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average before the runs: %.2f %.2f %.2f on %u processors\n", load[0], load[1], load[2],
+                    std::thread::hardware_concurrency());
 
     // Keys for the reference runs, derived the way the file does it.
     const QString k2 = deriveKey(key), k3 = deriveKey(k2), iv = deriveKey(k3);
@@ -167,28 +207,30 @@ int main(int argc, char** argv)
     QByteArray raw(bytes, 'x');
 
     if (runs("save")) {
-        const auto [save, refEnc] = bestPair(
+        const Pair p = bestPair(
             [&] {
                 if (SUB_ENCRYPT(enc, true, clock))
                     std::abort();
             },
             [&] { evpCfb(key24, ivBytes, raw, true); }, 3);
-        std::printf("encrypted save      %7.3f s   OpenSSL encipher %7.3f s   ratio %.3f  (target <= 1.15)\n", save,
-                    refEnc, save / refEnc);
+        std::printf("encrypted save      %7.3f s   OpenSSL encipher %7.3f s   ratio %.3f  (target <= 1.15)\n",
+                    p.subject, p.reference, p.subject / p.reference);
+        printCpu(p);
     } else if (SUB_ENCRYPT(enc, true, clock)) {
         std::abort();
     }
 
     const QString encPath = enc.path;
     if (runs("encrypted")) {
-        const auto [readEnc, refDec] = bestPair(
+        const Pair p = bestPair(
             [&] {
                 if (!readAndCheck(encPath, key))
                     std::abort();
             },
             [&] { evpCfb(key24, ivBytes, raw, false); }, 3);
         std::printf("encrypted read+check%7.3f s   OpenSSL decipher %7.3f s   ratio %.3f  (target <= 0.65)\n",
-                    readEnc, refDec, readEnc / refDec);
+                    p.subject, p.reference, p.subject / p.reference);
+        printCpu(p);
     }
 
     InfoFile plain = largest(dir.path(), false);
@@ -196,14 +238,15 @@ int main(int argc, char** argv)
         std::abort();
     const QString plainPath = plain.path;
     if (runs("plain")) {
-        const auto [readPlain, refSha] = bestPair(
+        const Pair p = bestPair(
             [&] {
                 if (!readAndCheck(plainPath, QStringLiteral("*")))
                     std::abort();
             },
             [&] { sha1(raw); }, 15);
         std::printf("plain read+check    %7.3f s   SHA-1 alone      %7.3f s   ratio %.3f  (target <= 1.5)\n",
-                    readPlain, refSha, readPlain / refSha);
+                    p.subject, p.reference, p.subject / p.reference);
+        printCpu(p);
     }
 
     if (runs("memory")) {

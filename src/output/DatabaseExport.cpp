@@ -78,7 +78,10 @@ public:
         }
         // The whole file is thrown away on failure, so no journal is needed;
         // it is flushed once, before the rename.
-        return exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY;");
+        // A cache large enough for a full file keeps every page in memory until
+        // the commit, so each page is enciphered and written once.
+        return exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY;"
+                    " PRAGMA cache_size=-131072;");
     }
 
     Error exec(const QByteArray& sql)

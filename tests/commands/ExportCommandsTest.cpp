@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QProcess>
 
 namespace {
 
@@ -64,6 +65,15 @@ TEST_F(ExportCommand, AsksThenWritesTheDatabaseBesideTheProgramAndSaysWhere)
     EXPECT_EQ(sqlite3_column_int(st, 0), 2);
     sqlite3_finalize(st);
     sqlite3_close(db);
+
+    // And as anyone would open it with the engine's own command-line tool.
+    QProcess tool;
+    tool.start(QStringLiteral("sqlcipher"), {path(QStringLiteral("Bank.db"))});
+    ASSERT_TRUE(tool.waitForStarted(10000)) << "the sqlcipher tool is installed with the build's packages";
+    tool.write("PRAGMA key = 'pass word 12';\nSELECT count(*) FROM \"Tessarin Information\";\n.quit\n");
+    tool.closeWriteChannel();
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_TRUE(tool.readAllStandardOutput().split('\n').contains("2"));
 }
 
 TEST_F(ExportCommand, AFailureShowsTheDatabaseErrorAndEnablesTheWindow)
