@@ -111,8 +111,8 @@ private:
     QPushButton* m_refreshFile = nullptr;  // CMD_REFRESH_FILE
     QGroupBox* m_options = nullptr;        // FRA_OPTIONS
     QRadioButton* m_opt[3] = {};           // OPT_1..OPT_3
-    WipeButton* m_wipe = nullptr;         // CMD_WIPE
-    WipeButton* m_exit = nullptr;         // CMD_EXIT
+    WipeButton* m_wipe = nullptr;          // CMD_WIPE
+    WipeButton* m_exit = nullptr;          // CMD_EXIT
     QProgressBar* m_barTotal = nullptr;    // BAR_TOTAL
     QProgressBar* m_barCurrent = nullptr;  // BAR_CURRENT
     QLabel* m_selected = nullptr;          // LBL_SELECTED

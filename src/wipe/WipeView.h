@@ -50,6 +50,7 @@ public:
     // Read
     virtual QString directoryPath() const = 0;           // DIR_MAIN
     virtual int fileCount() const = 0;                   // FIL_MAIN entries
+    // The name as it is on disk, bytes kept (see file::decodeName).
     virtual QString fileName(int index) const = 0;
     virtual bool isFileSelected(int index) const = 0;
     virtual QString caption(Caption which) const = 0;
@@ -67,6 +68,7 @@ public:
     virtual void setWipeTag(const QString& tag) = 0;
     virtual void setLogoLit(bool lit) = 0;
     virtual void setTimerEnabled(Timer which, bool enabled) = 0;
+    // The controls that could change the directory, the list or the method.
     virtual void setControlsEnabled(bool enabled) = 0;
     virtual void reloadFileList() = 0;
 
