@@ -1,5 +1,6 @@
 #include "commands/FileCommands.h"
 
+#include "commands/ImportCommands.h"
 #include "output/ActivityLog.h"
 #include "store/Clock.h"
 #include "config/ConfigFile.h"
@@ -209,10 +210,8 @@ UnlockResult unlockAttempt(CommandContext& c, const QString& typed)
     c.main.setMainEnabled(true);
     c.host.focusMain();
     if (c.state.stateTag == TagImport) {
-        // Importing arrives with its own command; until then the waiting
-        // state simply ends.
-        c.state.stateTag = TagSaved;
-        c.state.storedDigest.clear();
+        c.state.stateTag = c.state.stateBeforeImport;
+        SUB_MERGE_FILE(c, key);
     } else {
         SUB_LOAD_FILE(c, key);
     }
@@ -225,7 +224,9 @@ void cancelOpenPassword(CommandContext& c)
     c.main.setMainEnabled(true);
     if (isOn(c.state.config.START_MINIMIZED) && c.state.stateTag == TagStart)
         c.host.minimizeMain();
-    c.state.stateTag = TagSaved;
+    // An abandoned import leaves the open file as it was, unsaved changes
+    // included; otherwise nothing is open and nothing is unsaved.
+    c.state.stateTag = c.state.stateTag == TagImport ? c.state.stateBeforeImport : TagSaved;
     c.state.storedDigest.clear();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commands/CommandHost.h"
-#include "ui/MainWindowApi.h"
+#include "platform/CommandHost.h"
+#include "platform/MainWindowApi.h"
 #include "config/ProgramState.h"
 #include "platform/Prompter.h"
 

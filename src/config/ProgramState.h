@@ -51,6 +51,9 @@ struct ProgramState
     // Set once the start-up password dialog accepted a password, so start-up
     // does not run again while that file is being opened.
     bool startupPasswordAccepted = false;
+    // The state tag an import found, given back when its password dialog is
+    // cancelled.
+    QString stateBeforeImport = QStringLiteral("0");
     // The "path too long to be remembered" notice is shown once a run.
     bool lastFileNoticeShown = false;
 

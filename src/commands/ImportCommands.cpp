@@ -1,0 +1,127 @@
+#include "commands/ImportCommands.h"
+
+#include "entries/ImportMerge.h"
+#include "platform/ErrorBoxes.h"
+#include "store/Clock.h"
+#include "store/InfoFile.h"
+
+#include <QLocale>
+
+namespace {
+
+const QString TagSaved = QStringLiteral("0");
+const QString TagImport = QStringLiteral("IMPORT");
+
+QDate today(const CommandContext& c)
+{
+    return c.state.clock ? c.state.clock->now().date() : QDate::currentDate();
+}
+
+void hideStatus(CommandContext& c)
+{
+    c.prompter.progress(0);
+    c.prompter.status(QString());
+}
+
+} // namespace
+
+void MNU_IMPORT(CommandContext& c)
+{
+    if (!c.state.fileOpen || c.state.file.table.isEmpty())
+        return;
+    if (ask(c.prompter, MsgIcon::Question, QStringLiteral("Tessarin - Import File?"),
+            {QStringLiteral("Importing data files will add the contents of a file"),
+             QStringLiteral("you select to the file that is currently open."), QString(),
+             QStringLiteral("NOTE: If duplicate entries are found, only the"),
+             QStringLiteral("entries with a more recent modified date will"),
+             QStringLiteral("be imported into your data file."), QString(),
+             QStringLiteral("Is this what you want to do?")})
+        != MsgAnswer::Yes)
+        return;
+    SUB_IMPORT(c);
+}
+
+void SUB_IMPORT(CommandContext& c)
+{
+    ProgramState& s = c.state;
+    c.main.setMainEnabled(false);
+
+    FileChoice choice;
+    choice.title = QStringLiteral("Select File to Import");
+    choice.startDirectory = s.programDir;
+    choice.filter = infoFileFilter();
+    const QString path = c.prompter.chooseOpenFile(choice);
+    if (path.isEmpty()) {
+        c.main.setMainEnabled(true);
+        return;
+    }
+    if (!hasInfoFileExtension(path)) {
+        tell(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - File Access Error"),
+             {QStringLiteral("You can only select valid Tessarin files! (*.TSP)")});
+        c.main.setMainEnabled(true);
+        return;
+    }
+
+    s.selectedFilePath = path;
+    FileHead head;
+    if (Error e = readHeadOfFile(path, head)) {
+        showStandardError(c.prompter, e, QStringLiteral("FRM_MAIN: SUB_IMPORT"));
+        c.main.setMainEnabled(true);
+        return;
+    }
+    if (!head.encrypted) {
+        SUB_MERGE_FILE(c, QStringLiteral("*"));
+        return;
+    }
+    s.storedDigest = head.storedDigest;
+    // Cancelling the password dialog gives the file back the state it had:
+    // its unsaved changes stay unsaved.
+    s.stateBeforeImport = s.stateTag;
+    s.stateTag = TagImport;
+    c.host.showOpenPassword();
+}
+
+bool SUB_MERGE_FILE(CommandContext& c, const QString& keyOrStar)
+{
+    ProgramState& s = c.state;
+    FileContent content;
+    Error e = readFile(s.selectedFilePath, keyOrStar, content, &c.prompter);
+    c.prompter.progress(0);
+    s.storedDigest.clear();
+    if (e) {
+        content.wipe();
+        c.prompter.message(encryptionErrorBox(e));
+        SUB_CLOSE_FILE(c);
+        c.main.setMainEnabled(true);
+        c.main.SUB_ENABLE(false);
+        hideStatus(c);
+        return false;
+    }
+
+    c.prompter.status(QStringLiteral("Importing Entries..."));
+    c.prompter.processEvents();
+    const ImportMerge::Result merged = ImportMerge::merge(s.file.table, content.entries, today(c));
+    content.wipe();
+    if (merged.tooMany) {
+        hideStatus(c);
+        if (s.stateTag == TagImport)
+            s.stateTag = s.stateBeforeImport;
+        tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Import Error"),
+             {QStringLiteral("The imported entries would take this file beyond %1 entries,")
+                  .arg(QLocale().toString(EntryTable::MaxEntries)),
+              QStringLiteral("the most a file can hold. Nothing was imported.")});
+        c.main.setMainEnabled(true);
+        return true;
+    }
+
+    s.file.table.setCurrentIndex(0);
+    c.main.rebuildList(-1);
+    s.markChanged();
+    hideStatus(c);
+    c.main.showEntryCount(s.file.table.count());
+    tell(c.prompter, MsgIcon::None, QString(), {QStringLiteral("The file was imported successfully!")});
+    c.main.setMainEnabled(true);
+    if (!c.host.mainMinimized())
+        c.host.focusMain();
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "commands/FileCommands.h"
+
+// Import (Ctrl+I): after a confirmation, the person picks another
+// information file; its entries are merged into the open file (new titles
+// appended, matching titles replaced only by more recently modified entries)
+// and the open file has unsaved changes.
+void MNU_IMPORT(CommandContext& c);
+
+// Chooses the file and tests its head: a plain file is merged at once, an
+// encrypted one goes through the password dialog first.
+void SUB_IMPORT(CommandContext& c);
+
+// Reads ProgramState::selectedFilePath with K (or "*") and merges it. False
+// when reading failed (the open file is then closed, as after a failed open).
+bool SUB_MERGE_FILE(CommandContext& c, const QString& keyOrStar);
