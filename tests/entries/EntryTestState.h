@@ -4,6 +4,8 @@
 #include "store/Clock.h"
 #include "config/ConfigRecord.h"
 #include "config/ProgramState.h"
+#include "EntryBuilders.h"
+#include "LogFile.h"
 #include "TestFiles.h"
 
 #include <QTemporaryDir>
@@ -42,13 +44,10 @@ struct EntryTestState
 
     int addTitled(const QString& title)
     {
-        EntryRecord r;
-        r.setText(EntryField::EntryTitle, title);
-        r.setText(EntryField::ExpirationDate, QStringLiteral("NONE"));
-        return state.file.table.append(r);
+        return state.file.table.append(makeEntry(title, QString()));
     }
 
     QString text(int index, EntryField::Id f) const { return state.file.table.text(index, f); }
 
-    QString logText() const { return QString::fromLatin1(readAll(log->path())); }
+    QString logText() const { return logFileText(log->path()); }
 };

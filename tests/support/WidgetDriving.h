@@ -83,7 +83,7 @@ public:
         Watch* w = m_watch.get();
         if (!w->done) {
             const int left = int(qMax<qint64>(0, w->timeoutMs - w->clock.elapsed()));
-            QTest::qWaitFor([w] { return w->done; }, left);
+            (void)QTest::qWaitFor([w] { return w->done; }, left);
         }
         if (!w->done)
             w->giveUp();

@@ -6,6 +6,8 @@
 #include "ui/dialogs/FrmSplash.h"
 #include "crypto/Digest.h"
 #include "store/KeyDerivation.h"
+#include "output/LogEvents.h"
+#include "TextChecks.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -113,8 +115,8 @@ TEST_F(Dialogs, EncryptionWindowLogsItsLoadAndUnload)
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Encryption"));
     }
     const QString text = logText();
-    EXPECT_LT(text.indexOf(QStringLiteral("ENCRYPTION INFORMATION WINDOW LOADED")),
-              text.indexOf(QStringLiteral("ENCRYPTION INFORMATION WINDOW UNLOADED")));
+    EXPECT_TRUE(appearInOrder(text, {QString::fromUtf8(LogEvent::EncryptionWindowLoaded),
+                                     QString::fromUtf8(LogEvent::EncryptionWindowUnloaded)}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "passwords/RandomSource.h"
 #include "RecordingMainWindow.h"
 #include "ScriptedPrompter.h"
+#include "WidgetDriving.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,18 +47,8 @@ protected:
         return w;
     }
     QLineEdit* box(const char* name) { return child<QLineEdit>(name); }
-    void click(const char* name) { child<QPushButton>(name)->click(); }
-    void type(const char* name, const QString& text)
-    {
-        QLineEdit* e = box(name);
-        e->setFocus();
-        e->selectAll();
-        // One key event per character, as a keyboard with any layout sends them.
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(e, &press);
-        }
-    }
+    void click(const char* name) { ::click(dialog, name); }
+    void type(const char* name, const QString& text) { ::type(dialog, name, text); }
 
     int addEntry(const QString& title, const QString& password, const QString& expiration = QStringLiteral("NONE"))
     {
@@ -202,15 +193,14 @@ TEST_F(FrmAddTest, SuggestedPasswordThenNotesThenOkPushesTheOpeningPassword)
     EXPECT_NE(suggested, QStringLiteral("before"));
 
     // The notes window is modal; answer it once it is up.
-    QTimer::singleShot(0, [] {
-        QWidget* notes = QApplication::activeModalWidget();
-        ASSERT_NE(notes, nullptr);
-        ASSERT_EQ(notes->objectName(), QStringLiteral("FRM_ADD_NOTES"));
+    const auto notesAnswer = whenShown(QStringLiteral("FRM_ADD_NOTES"), [](QWidget* notes) {
         auto* text = notes->findChild<QPlainTextEdit*>(QStringLiteral("TXT_NOTES"));
+        ASSERT_TRUE(text);
         text->setPlainText(QStringLiteral("  written in the dialog  "));
-        notes->findChild<QPushButton*>(QStringLiteral("CMD_OK"))->click();
+        ::click(notes, "CMD_OK");
     });
     child<PanelButton>("CMD_NOTES")->click();
+    EXPECT_TRUE(notesAnswer.answered());
     EXPECT_EQ(t.state.notesBuffer, QStringLiteral("written in the dialog"));
     EXPECT_EQ(dialog->openingPassword(), QStringLiteral("before"));
 
@@ -225,13 +215,14 @@ TEST_F(FrmAddTest, NotesEditedInTheDialogAreLostOnCancel)
     const int i = addEntry(QStringLiteral("Bank"), QString());
     t.state.file.table.setText(i, EntryField::EntryNotes, QStringLiteral("kept"));
     openEdit(i);
-    QTimer::singleShot(0, [] {
-        QWidget* notes = QApplication::activeModalWidget();
-        ASSERT_NE(notes, nullptr);
-        notes->findChild<QPlainTextEdit*>(QStringLiteral("TXT_NOTES"))->setPlainText(QStringLiteral("changed"));
-        notes->findChild<QPushButton*>(QStringLiteral("CMD_OK"))->click();
+    const auto notesAnswer = whenShown(QStringLiteral("FRM_ADD_NOTES"), [](QWidget* notes) {
+        auto* text = notes->findChild<QPlainTextEdit*>(QStringLiteral("TXT_NOTES"));
+        ASSERT_TRUE(text);
+        text->setPlainText(QStringLiteral("changed"));
+        ::click(notes, "CMD_OK");
     });
     child<PanelButton>("CMD_NOTES")->click();
+    EXPECT_TRUE(notesAnswer.answered());
     click("CMD_CANCEL");
     EXPECT_EQ(t.text(i, EntryField::EntryNotes), QStringLiteral("kept"));
 }
@@ -300,13 +291,26 @@ TEST_F(FrmAddTest, ScrambleRefusesOneRepeatedCharacter)
     EXPECT_EQ(box("TXT_PASSWORD")->text(), QStringLiteral("aaa"));
 
     type("TXT_PASSWORD", QStringLiteral("abcdef"));
+    box("TXT_TITLE")->setFocus();
     click("CMD_SCRAMBLE");
     QString scrambled = box("TXT_PASSWORD")->text();
     EXPECT_NE(scrambled, QStringLiteral("abcdef"));
     EXPECT_EQ(box("TXT_PASSWORD2")->text(), scrambled);
     std::sort(scrambled.begin(), scrambled.end());
     EXPECT_EQ(scrambled, QStringLiteral("abcdef"));
-    EXPECT_TRUE(box("TXT_PASSWORD")->hasFocus() || !dialog->isActiveWindow());
+    EXPECT_EQ(dialog->focusWidget(), box("TXT_PASSWORD"));
+}
+
+TEST_F(FrmAddTest, PasswordButtonsGiveTheFocusBackToThePassword)
+{
+    dialog = openAddEntryDialog(t.state, prompter, main, nullptr);
+    type("TXT_PASSWORD", QStringLiteral("abcdef"));
+    for (const char* button : {"CMD_SUGGEST", "CMD_HIDE", "CMD_SCRAMBLE"}) {
+        box("TXT_TITLE")->setFocus();
+        ASSERT_EQ(dialog->focusWidget(), box("TXT_TITLE"));
+        click(button);
+        EXPECT_EQ(dialog->focusWidget(), box("TXT_PASSWORD")) << button;
+    }
 }
 
 TEST_F(FrmAddTest, AssociatedFileIsChosenAndCleared)

@@ -101,7 +101,7 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsShortcutsAndStatesAtLoad)
 
 TEST_F(MainWindow, CommandStatesFollowTheFile)
 {
-    openWith({entryRecord(QStringLiteral("one"))});
+    openWith({makeEntry(QStringLiteral("one"))});
     EXPECT_EQ(enabledTools().size(), int(std::size(ToolButtons)));
     EXPECT_TRUE(w->findChild<QMenu*>(QStringLiteral("MNU_EDIT"))->isEnabled());
     EXPECT_TRUE(w->list()->isEnabled());
@@ -124,10 +124,10 @@ TEST_F(MainWindow, CommandStatesFollowTheFile)
 
 TEST_F(MainWindow, ViewShowsTheDisplayFormExpiryDaysAndNotes)
 {
-    openWith({entryRecord(QStringLiteral("Today & Co"), QStringLiteral("pw-1"), QStringLiteral("3/7/2026"), QStringLiteral("note")),
-              entryRecord(QStringLiteral("Past"), QString(), QStringLiteral("3/4/2026")),
-              entryRecord(QStringLiteral("Later"), QStringLiteral("pw-3"), QStringLiteral("3/17/2026")),
-              entryRecord(QStringLiteral("Never"), QStringLiteral("pw-4"))});
+    openWith({makeEntry(QStringLiteral("Today & Co"), QStringLiteral("pw-1"), QStringLiteral("3/7/2026"), QStringLiteral("note")),
+              makeEntry(QStringLiteral("Past"), QString(), QStringLiteral("3/4/2026")),
+              makeEntry(QStringLiteral("Later"), QStringLiteral("pw-3"), QStringLiteral("3/17/2026")),
+              makeEntry(QStringLiteral("Never"), QStringLiteral("pw-4"))});
     // Sorted: Later, Never, Past, Today & Co.
     struct Case {
         int row;
@@ -161,7 +161,7 @@ TEST_F(MainWindow, ViewShowsTheDisplayFormExpiryDaysAndNotes)
 
 TEST_F(MainWindow, PasswordShowsOnlyWhileHeldAndInYellowWhenItemsAreHidden)
 {
-    openWith({entryRecord(QStringLiteral("one"), QStringLiteral("s3cret&pass")), entryRecord(QStringLiteral("two"), QString())});
+    openWith({makeEntry(QStringLiteral("one"), QStringLiteral("s3cret&pass")), makeEntry(QStringLiteral("two"), QString())});
     BevelPanel* pw = panel("LBL_PASSWORD");
     QTest::mousePress(pw, Qt::LeftButton);
     EXPECT_EQ(pw->text(), QStringLiteral("s3cret&&pass"));
@@ -191,7 +191,7 @@ TEST_F(MainWindow, PasswordShowsOnlyWhileHeldAndInYellowWhenItemsAreHidden)
 
 TEST_F(MainWindow, TypeToFindSelectsTheFirstMatchingRowUnlessShiftIsHeld)
 {
-    openWith({entryRecord(QStringLiteral("alpha")), entryRecord(QStringLiteral("Bravo")), entryRecord(QStringLiteral("beta"))});
+    openWith({makeEntry(QStringLiteral("alpha")), makeEntry(QStringLiteral("Bravo")), makeEntry(QStringLiteral("beta"))});
     QTest::keyClick(w->list(), Qt::Key_B);
     EXPECT_EQ(panel("LBL_TITLE")->text(), QStringLiteral("beta"));
     selectRow(0);
@@ -201,7 +201,7 @@ TEST_F(MainWindow, TypeToFindSelectsTheFirstMatchingRowUnlessShiftIsHeld)
 
 TEST_F(MainWindow, KeysEscapeMinimisesAndLargeViewKeepsTheWindowSize)
 {
-    openWith({entryRecord(QStringLiteral("one"))});
+    openWith({makeEntry(QStringLiteral("one"))});
     const QSize size = w->size();
     w->runCommand(QStringLiteral("MNU_LARGE_VIEW"));
     EXPECT_TRUE(w->largeView());

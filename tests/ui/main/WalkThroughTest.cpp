@@ -23,11 +23,11 @@ TEST_F(WalkThrough, FirstRunToNewFileEntrySavedAndOpenedAgainWithItsPassword)
         ProgramRun run(dir.path());
         ASSERT_EQ(run.state.config.FIRST_RUN, 1);
         FrmMain& w = run.open();
-        whenShown(QStringLiteral("FRM_WELCOME"), [](QWidget* welcome) {
+        const auto welcomeAnswer = whenShown(QStringLiteral("FRM_WELCOME"), [](QWidget* welcome) {
             EXPECT_FALSE(shownWindow(QStringLiteral("FRM_MAIN"))); // hidden behind the welcome
             click(welcome, "CMD_OK");
         });
-        whenShown(QStringLiteral("FRM_NEW_FILE"), [](QWidget* d) {
+        const auto newFileAnswer = whenShown(QStringLiteral("FRM_NEW_FILE"), [](QWidget* d) {
             type(d, "TXT_FILE_TITLE", QStringLiteral("Home"));
             type(d, "TXT_PASSWORD", kPassword);
             type(d, "TXT_CONFIRM", kPassword);
@@ -64,7 +64,7 @@ TEST_F(WalkThrough, FirstRunToNewFileEntrySavedAndOpenedAgainWithItsPassword)
     EXPECT_EQ(again.state.config.FIRST_RUN, 0);
     EXPECT_EQ(again.state.config.LAST_FILE, path(QStringLiteral("Home.TSP")));
     FrmMain& w = again.open();
-    whenShown(QStringLiteral("FRM_OPEN_PASSWORD"), [](QWidget* d) {
+    const auto passwordAnswer = whenShown(QStringLiteral("FRM_OPEN_PASSWORD"), [](QWidget* d) {
         type(d, "TXT_PASSWORD", kPassword);
         click(d, "CMD_UNLOCK");
     });
@@ -83,7 +83,7 @@ TEST_F(WalkThrough, FiveWrongPasswordsInTheDialogCloseTheFile)
     InfoFile f;
     FixedClock clock(QDateTime(QDate(2026, 3, 7), QTime(9, 0)));
     initNewFile(f, dir.path(), QStringLiteral("Vault"), kPassword, true, clock);
-    f.table.append(entryRecord(QStringLiteral("one")));
+    f.table.append(makeEntry(QStringLiteral("one")));
     ASSERT_FALSE(SUB_ENCRYPT(f, true, clock));
 
     ProgramRun run(dir.path());
@@ -94,7 +94,7 @@ TEST_F(WalkThrough, FiveWrongPasswordsInTheDialogCloseTheFile)
     QTRY_COMPARE(run.state.stateTag, QStringLiteral("0"));
 
     run.prompter.openFiles << f.header.filePath();
-    whenShown(QStringLiteral("FRM_OPEN_PASSWORD"), [](QWidget* d) {
+    const auto passwordAnswer = whenShown(QStringLiteral("FRM_OPEN_PASSWORD"), [](QWidget* d) {
         click(d, "CMD_UNLOCK"); // empty: refused, not counted
         for (int i = 0; i < 5; ++i) {
             type(d, "TXT_PASSWORD", QStringLiteral("not-the-password"));
@@ -119,7 +119,7 @@ protected:
     {
         InfoFile f;
         initNewFile(f, dir.path(), QStringLiteral("Bank"), QString(), false, run.clock);
-        f.table.append(entryRecord(QStringLiteral("one")));
+        f.table.append(makeEntry(QStringLiteral("one")));
         ASSERT_FALSE(SUB_ENCRYPT(f, false, run.clock));
         run.state.config.FIRST_RUN = 0;
         run.state.config.LAST_OPENED = 1;
@@ -127,7 +127,7 @@ protected:
         FrmMain& w = run.open();
         w.loadAndShow();
         QTRY_COMPARE(run.state.stateTag, QStringLiteral("0"));
-        run.state.file.table.append(entryRecord(QStringLiteral("two")));
+        run.state.file.table.append(makeEntry(QStringLiteral("two")));
         w.rebuildList(1);
         run.state.markChanged();
     }

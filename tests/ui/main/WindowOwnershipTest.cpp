@@ -19,8 +19,8 @@ protected:
     {
         InfoFile f;
         initNewFile(f, dir.path(), QStringLiteral("Bank"), password, !password.isEmpty(), run.clock);
-        f.table.append(entryRecord(QStringLiteral("one"), QStringLiteral("pw-1"), QStringLiteral("NONE"),
-                                   QStringLiteral("a note")));
+        f.table.append(makeEntry(QStringLiteral("one"), QStringLiteral("pw-1"), QStringLiteral("NONE"),
+                                 QStringLiteral("a note")));
         ASSERT_FALSE(SUB_ENCRYPT(f, !password.isEmpty(), run.clock));
         run.state.config.FIRST_RUN = 0;
         run.state.config.LAST_OPENED = 1;
@@ -32,15 +32,10 @@ protected:
         run.open().loadAndShow();
         QTRY_COMPARE(run.state.stateTag, QStringLiteral("0"));
     }
-    // Closes the window as soon as `child` shows; true once the child was seen.
-    static std::shared_ptr<bool> closeOwnerWhenShown(ProgramRun& run, const QString& child)
+    // Closes the window as soon as `child` shows; answered() once it was seen.
+    static ModalAnswer closeOwnerWhenShown(ProgramRun& run, const QString& child)
     {
-        auto seen = std::make_shared<bool>(false);
-        whenShown(child, [&run, seen](QWidget*) {
-            *seen = true;
-            run.window->close();
-        });
-        return seen;
+        return whenShown(child, [&run](QWidget*) { run.window->close(); });
     }
     // The window is gone, and events queued by the closed children run after.
     static void destroyAndSettle(ProgramRun& run)
@@ -61,6 +56,7 @@ protected:
 
     QTemporaryDir dir;
 };
+
 TEST_F(ClosingTheOwner, WhileANonBlockingChildIsOpen)
 {
     struct Case {
@@ -130,7 +126,7 @@ TEST_F(ClosingTheOwner, WhileABlockingChildRuns)
         ProgramRun run(own.path());
         const auto seen = closeOwnerWhenShown(run, QString::fromLatin1(k.child));
         k.start(run);
-        QTRY_VERIFY_WITH_TIMEOUT(*seen, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(seen.answered(), 5000);
         QTRY_VERIFY(run.window->unloaded());
         EXPECT_FALSE(shownWindow(QString::fromLatin1(k.child)));
         destroyAndSettle(run);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -61,12 +62,23 @@ TEST(BevelPanel, OwnColoursAndTheWindowBackground)
     QWidget window;
     BevelPanel panel(QStringLiteral("A && B"), &window);
     EXPECT_EQ(panel.backgroundColor(), window.palette().color(QPalette::Window));
+    // The colours are what is drawn: the text in its colour on the background.
+    panel.resize(200, 40);
     panel.setBackgroundColor(Qt::black);
-    panel.setTextColor(QColor(0, 64, 64));
-    EXPECT_EQ(panel.backgroundColor(), QColor(Qt::black));
-    EXPECT_EQ(panel.textColor(), QColor(0, 64, 64));
+    panel.setTextColor(QColor(0, 220, 220));
+    const auto drawn = [&panel](QColor c) {
+        const QImage image = panel.grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == c;
+        return n;
+    };
+    EXPECT_GT(drawn(Qt::black), 200 * 40 / 2);
+    EXPECT_GT(drawn(QColor(0, 220, 220)), 0);
     panel.setBackgroundColor(QColor());
-    EXPECT_EQ(panel.backgroundColor(), window.palette().color(QPalette::Window));
+    EXPECT_EQ(drawn(Qt::black), 0);
+    EXPECT_GT(drawn(window.palette().color(QPalette::Window)), 200 * 40 / 2);
     // "&&" is drawn as one ampersand: narrower than the text as stored.
     EXPECT_LT(panel.textWidth(), panel.fontMetrics().horizontalAdvance(panel.text()));
 }
