@@ -6,7 +6,7 @@
 #include "entries/DateText.h"
 #include "platform/ErrorBoxes.h"
 #include "store/FixedText.h"
-#include "ui/MainWindowApi.h"
+#include "platform/MainWindowApi.h"
 #include "config/ProgramState.h"
 #include "platform/Prompter.h"
 

@@ -4,7 +4,7 @@
 #include "store/Clock.h"
 #include "entries/DateText.h"
 #include "store/FixedText.h"
-#include "ui/MainWindowApi.h"
+#include "platform/MainWindowApi.h"
 #include "config/ProgramState.h"
 
 #include <QtGlobal>

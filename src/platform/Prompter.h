@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/StoreObserver.h"
+#include "store/ProgressSink.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,7 +35,7 @@ struct FileChoice
     QString suggestedName;
 };
 
-class Prompter : public StoreObserver
+class Prompter : public ProgressSink
 {
 public:
     virtual MsgAnswer message(const Message& message) = 0;

@@ -4,7 +4,7 @@
 #include "crypto/Digest.h"
 #include "store/FixedText.h"
 #include "store/KeyDerivation.h"
-#include "store/StoreObserver.h"
+#include "store/ProgressSink.h"
 #include "crypto/TdesCipher.h"
 
 #include <openssl/crypto.h>
@@ -471,7 +471,7 @@ Error readPlainFrom(const RecordSource& source, FileContent& out)
 
 // The encrypted form from `source`, deciphered with the file key K.
 Error readEncryptedFrom(const RecordSource& source, const QString& fileKey, FileContent& out,
-                        StoreObserver* observer)
+                        ProgressSink* observer)
 {
     ProgressTracker progress(observer);
     const qint64 size = source.size();
@@ -532,7 +532,7 @@ Error readHead(QIODevice& device, FileHead& head)
     return {};
 }
 
-Error readPlain(QIODevice& device, FileContent& out, StoreObserver* observer)
+Error readPlain(QIODevice& device, FileContent& out, ProgressSink* observer)
 {
     Q_UNUSED(observer);
     if (!device.isSequential()) {
@@ -550,7 +550,7 @@ Error readPlain(QIODevice& device, FileContent& out, StoreObserver* observer)
     return e;
 }
 
-Error readEncrypted(QIODevice& device, const QString& fileKey, FileContent& out, StoreObserver* observer)
+Error readEncrypted(QIODevice& device, const QString& fileKey, FileContent& out, ProgressSink* observer)
 {
     if (!device.isSequential()) {
         if (!device.seek(0))
@@ -565,7 +565,7 @@ Error readEncrypted(QIODevice& device, const QString& fileKey, FileContent& out,
     return readEncryptedFrom(RecordSource(data.constData(), data.size()), fileKey, out, observer);
 }
 
-Error readContent(QIODevice& device, const QString& keyOrStar, FileContent& out, StoreObserver* observer)
+Error readContent(QIODevice& device, const QString& keyOrStar, FileContent& out, ProgressSink* observer)
 {
     if (FixedText::trimmed(keyOrStar) == QLatin1String("*"))
         return readPlain(device, out, observer);
@@ -582,7 +582,7 @@ Error loadContent(InfoFile& file, FileContent&& content)
     return {};
 }
 
-QString SUB_GET_CHECKSUM(const EntryTable& table, StoreObserver* observer)
+QString SUB_GET_CHECKSUM(const EntryTable& table, ProgressSink* observer)
 {
     ProgressTracker progress(observer);
     RecordChecksum sum;
@@ -604,7 +604,7 @@ bool checksumMatches(const HeaderRecord& header, const QString& computed)
 }
 
 Error writeContent(QIODevice& device, const HeaderRecord& header, const EntryTable& table, bool encipher,
-                   StoreObserver* observer)
+                   ProgressSink* observer)
 {
     ProgressTracker progress(observer);
     const int last = table.slotCount() - 1;
@@ -713,7 +713,7 @@ void InfoFile::wipeSecrets()
     path.clear();
 }
 
-Error SUB_ENCRYPT(InfoFile& file, bool encipher, const Clock& clock, StoreObserver* observer)
+Error SUB_ENCRYPT(InfoFile& file, bool encipher, const Clock& clock, ProgressSink* observer)
 {
     ProgressTracker progress(observer);
     const QString path = file.path;
@@ -791,7 +791,7 @@ Error readHeadOfFile(const QString& path, FileHead& head)
     return {};
 }
 
-Error readFile(const QString& path, const QString& keyOrStar, FileContent& out, StoreObserver* observer)
+Error readFile(const QString& path, const QString& keyOrStar, FileContent& out, ProgressSink* observer)
 {
     ReadHandle file;
     if (Error e = file.open(path))

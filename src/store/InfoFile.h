@@ -10,7 +10,7 @@
 
 class Clock;
 class QIODevice;
-class StoreObserver;
+class ProgressSink;
 
 // An information file in memory: its header record, its entries and the
 // real path it was opened from, created at or saved as. Every write goes to
@@ -66,28 +66,28 @@ Error readHead(QIODevice& device, FileHead& head);
 
 // Reads the plain form: header, then whole records; a trailing piece shorter
 // than a record is ignored.
-Error readPlain(QIODevice& device, FileContent& out, StoreObserver* observer = nullptr);
+Error readPlain(QIODevice& device, FileContent& out, ProgressSink* observer = nullptr);
 
 // Reads the encrypted form with the file key K, deciphering in memory.
 Error readEncrypted(QIODevice& device, const QString& fileKey, FileContent& out,
-                    StoreObserver* observer = nullptr);
+                    ProgressSink* observer = nullptr);
 
 // K, or "*" for the plain form.
 Error readContent(QIODevice& device, const QString& keyOrStar, FileContent& out,
-                  StoreObserver* observer = nullptr);
+                  ProgressSink* observer = nullptr);
 
 // Moves what was read into the file's table (too many entries is an error).
 Error loadContent(InfoFile& file, FileContent&& content);
 
 // Digest text over every slot's 17 trimmed fields, in table order.
-QString SUB_GET_CHECKSUM(const EntryTable& table, StoreObserver* observer = nullptr);
+QString SUB_GET_CHECKSUM(const EntryTable& table, ProgressSink* observer = nullptr);
 
 // Stored and computed checksums compared with both sides trimmed.
 bool checksumMatches(const HeaderRecord& header, const QString& computed);
 
 // The file's complete content, enciphered or plain, as written to disk.
 Error writeContent(QIODevice& device, const HeaderRecord& header, const EntryTable& table,
-                   bool encipher, StoreObserver* observer = nullptr);
+                   bool encipher, ProgressSink* observer = nullptr);
 
 // Saves the open file to its real path (`file.path`): adds one to the save
 // count, stamps the modification date, stores the path's directory as File
@@ -96,7 +96,7 @@ Error writeContent(QIODevice& device, const HeaderRecord& header, const EntryTab
 // synced after the rename. A new file is owner-only (0600); an existing one
 // keeps its mode.
 Error SUB_ENCRYPT(InfoFile& file, bool encipher, const Clock& clock,
-                  StoreObserver* observer = nullptr);
+                  ProgressSink* observer = nullptr);
 
 // The Save Count after one more save: the leading digits of the stored text
 // plus one. A text without leading digits starts again at "1"; the largest
@@ -112,5 +112,5 @@ void syncFolderOf(const QString& path);
 
 // Opens `path` and reads it with K or "*" (no checksum test).
 Error readFile(const QString& path, const QString& keyOrStar, FileContent& out,
-               StoreObserver* observer = nullptr);
+               ProgressSink* observer = nullptr);
 Error readHeadOfFile(const QString& path, FileHead& head);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MainWindowApi.h"
+#include "platform/MainWindowApi.h"
 #include "ui/widgets/WindowSupport.h"
 
 #include <QDialog>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/MainWindowApi.h"
+#include "platform/MainWindowApi.h"
 
 #include <QStringList>
 
 // Stands in for the main window: records what the entry commands ask of it.
-class RecordingMainWindow : public MainWindowApi
+class RecordingMainWindow : public NullMainWindow
 {
 public:
     void SUB_ENABLE(bool enabled) override { calls << QStringLiteral("SUB_ENABLE %1").arg(enabled); }

@@ -4,7 +4,7 @@
 #include "crypto/Digest.h"
 #include "FailingDevice.h"
 #include "store/KeyDerivation.h"
-#include "store/StoreObserver.h"
+#include "store/ProgressSink.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -68,7 +68,7 @@ FileHead headOf(const QByteArray& bytes)
     return head;
 }
 
-struct Recorder : StoreObserver {
+struct Recorder : ProgressSink {
     QStringList statuses;
     QVector<int> percents;
     int events = 0;

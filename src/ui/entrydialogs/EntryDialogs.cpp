@@ -4,7 +4,7 @@
 #include "ui/entrydialogs/FrmAdd.h"
 #include "ui/entrydialogs/FrmNotes.h"
 #include "ui/entrydialogs/FrmPasswords.h"
-#include "ui/MainWindowApi.h"
+#include "platform/MainWindowApi.h"
 #include "entries/NotesRules.h"
 #include "config/ProgramState.h"
 

@@ -9,7 +9,7 @@
 #include "platform/ErrorBoxes.h"
 #include "store/FixedText.h"
 #include "ui/entrydialogs/FrmAddNotes.h"
-#include "ui/MainWindowApi.h"
+#include "platform/MainWindowApi.h"
 #include "ui/widgets/MaskedEdit.h"
 #include "ui/widgets/PanelButton.h"
 #include "passwords/PasswordGenerator.h"

@@ -6,7 +6,7 @@
 #include "platform/ErrorBoxes.h"
 #include "store/FixedText.h"
 #include "ui/widgets/FloodBar.h"
-#include "ui/MainWindowApi.h"
+#include "platform/MainWindowApi.h"
 #include "entries/NotesRules.h"
 #include "config/ProgramState.h"
 #include "platform/Prompter.h"

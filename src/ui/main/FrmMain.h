@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commands/CommandHost.h"
+#include "platform/CommandHost.h"
 #include "commands/FileCommands.h"
-#include "ui/MainWindowApi.h"
+#include "platform/MainWindowApi.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -5,10 +5,10 @@
 // How long file work reports to whoever shows it: the status text of the
 // running step, a percentage, and a chance to let pending window events run.
 // The defaults do nothing, so code without a window can pass a plain one.
-class StoreObserver
+class ProgressSink
 {
 public:
-    virtual ~StoreObserver() = default;
+    virtual ~ProgressSink() = default;
     virtual void status(const QString& text) { Q_UNUSED(text); }
     virtual void progress(int percent) { Q_UNUSED(percent); }
     virtual void processEvents() {}
@@ -18,7 +18,7 @@ public:
 class ProgressTracker
 {
 public:
-    explicit ProgressTracker(StoreObserver* observer) : m_observer(observer) {}
+    explicit ProgressTracker(ProgressSink* observer) : m_observer(observer) {}
     void set(int percent)
     {
         if (m_observer && percent != m_last) {
@@ -38,6 +38,6 @@ public:
     }
 
 private:
-    StoreObserver* m_observer;
+    ProgressSink* m_observer;
     int m_last = -1;
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/MainWindowApi.h"
+
+// What the file commands, start-up and shutdown ask of the windows: all of
+// MainWindowApi, the windows they lead to and the program-wide switches.
+// FRM_MAIN implements it; tests use a double whose dialogs answer from a
+// script.
+class CommandHost : public virtual CommandStates,
+                    public virtual EntryViewPort,
+                    public virtual MainFrame,
+                    public WindowOpener,
+                    public ProgramSwitches
+{
+};
+
+// Does nothing and answers with defaults; a test double derives from it and
+// overrides only what it checks.
+class NullCommandHost : public NullMainWindow, public CommandHost
+{
+public:
+    void showOpenPassword() override {}
+    bool showNewFile() override { return false; }
+    void showAddEntry() override {}
+    void showWelcome() override {}
+    void notesWindowBeforeOpen() override {}
+    void notesWindowAfterLoad() override {}
+    void notesWindowNewFile() override {}
+
+    void toggleOnTop() override {}
+    void toggleHideItems() override {}
+    void setShortcutCaption(int, const QString&, const QString&, bool) override {}
+    void setSplashChecked(bool) override {}
+    void clearClipboard() override {}
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/WindowConcerns.h"
+
+// What dialogs and entry logic ask of the main window: its command states,
+// its entry view and the window itself. FRM_MAIN implements it. Keep it
+// narrow: add a method only when a dialog really has to reach into the main
+// window, and add it to the concern it belongs to.
+class MainWindowApi : public virtual CommandStates, public virtual EntryViewPort, public virtual MainFrame
+{
+};
+
+// Does nothing and answers with defaults; a test double derives from it and
+// overrides only what it checks.
+class NullMainWindow : public MainWindowApi
+{
+public:
+    void SUB_ENABLE(bool) override {}
+    void setNoFileState() override {}
+    void setNewFileState() override {}
+
+    void rebuildList(int) override {}
+    void showEntryCount(int) override {}
+    void setFileTitle(const QString&) override {}
+    QString currentEntryTitleText() const override { return QString(); }
+    void clearView() override {}
+    void setNotesButtonEnabled(bool) override {}
+    void refreshNotesIndicator() override {}
+    void greyNotesIndicator() override {}
+    void armClipboardIndicator() override {}
+
+    void setMainEnabled(bool) override {}
+    void dropTopmost() override {}
+    bool alwaysOnTop() const override { return false; }
+    QRect mainGeometry() const override { return QRect(); }
+    void moveMain(int, int) override {}
+    void minimizeMain() override {}
+    bool mainMinimized() const override { return false; }
+    bool mainVisible() const override { return true; }
+    void showMain() override {}
+    void hideMain() override {}
+    void focusMain() override {}
+    void lowerMain() override {}
+};
