@@ -5,6 +5,7 @@
 #include "store/FixedText.h"
 #include "store/KeyDerivation.h"
 #include "store/ProgressSink.h"
+#include "crypto/TdesBitslice.h"
 #include "crypto/TdesCipher.h"
 
 #include <openssl/crypto.h>
@@ -354,11 +355,9 @@ private:
     // hands and nothing is left to take, waits for it.
     bool work(bool hashing, ProgressTracker* progress = nullptr)
     {
-        std::unique_ptr<TdesCipher> cipher;
-        if (!m_key.isNull()) {
-            cipher = std::make_unique<TdesCipher>();
-            setUpCipher(*cipher, m_key);
-        }
+        ThreadCipher cipher;
+        if (!m_key.isNull())
+            cipher.setUp(m_key);
         int hashed = 0;
         for (;;) {
             if (hashing) {
@@ -378,7 +377,7 @@ private:
                 return !hashing;
             const int c = m_next.fetch_add(1);
             if (c < m_chunks) {
-                if (!readChunk(c, cipher.get()))
+                if (!readChunk(c, m_key.isNull() ? nullptr : &cipher))
                     return false;
                 continue;
             }
@@ -389,24 +388,76 @@ private:
         }
     }
 
-    bool readChunk(int c, TdesCipher* cipher)
+    // One thread's cipher: the many-blocks decipher where the processor has
+    // it (with a piece-sized buffer for it), the usual cipher otherwise.
+    struct ThreadCipher {
+        std::unique_ptr<TdesCipher> usual;
+        std::unique_ptr<TdesCfbBitslice> fast;
+        unsigned char vector[8] = {};
+        QByteArray piece;
+
+        void setUp(const QString& fileKey)
+        {
+            usual = std::make_unique<TdesCipher>();
+            setUpCipher(*usual, fileKey);
+            unsigned char keys[3][8];
+            if (TdesCfbBitslice::available() && TdesCipher::parseHexKey(usual->cipherKey(), keys[0])
+                && TdesCipher::parseHexKey(usual->cipherKey2(), keys[1])
+                && TdesCipher::parseHexKey(usual->cipherKey3(), keys[2])
+                && TdesCipher::parseHexKey(usual->initVector(), vector)) {
+                fast = std::make_unique<TdesCfbBitslice>(keys[0], keys[1], keys[2]);
+                piece = QByteArray(8 + qsizetype(kEventEvery) * kRecord, Qt::Uninitialized);
+            }
+            OPENSSL_cleanse(keys, sizeof keys);
+        }
+        ~ThreadCipher()
+        {
+            OPENSSL_cleanse(vector, sizeof vector);
+            cleanse(piece);
+        }
+    };
+
+    bool readChunk(int c, ThreadCipher* cipher)
     {
         const int first = c * kEventEvery;
         const int count = m_records - first < kEventEvery ? m_records - first : kEventEvery;
         QByteArray* recs = m_buffers.data() + first;
-        for (int i = 0; i < count; ++i)
-            recs[i] = QByteArray(kRecord, Qt::Uninitialized);
-        unsigned char before[8];
-        const bool chained = cipher && first > 0;
-        Error e = m_source.read(m_base + qint64(first) * kRecord, recs, count, chained ? before : nullptr);
-        if (!e && cipher) {
-            if (chained)
-                cipher->setFeedback(before);
-            else
-                cipher->desReset();
-            for (int i = 0; i < count && !e; ++i) {
-                if (cipher->decrypt(recs[i].data(), kRecord) != TdesCipher::Ok)
-                    e = Error::make(Error::CipherFailed, kSource, QStringLiteral("The file could not be deciphered."));
+        const qint64 at = m_base + qint64(first) * kRecord;
+        Error e;
+        if (cipher && cipher->fast) {
+            // The piece with the ciphertext block before it, deciphered in
+            // one buffer, then copied into the records.
+            char* buf = cipher->piece.data();
+            const int bytes = count * kRecord;
+            if (first > 0) {
+                e = m_source.readRaw(at - 8, buf, bytes + 8);
+            } else {
+                std::memcpy(buf, cipher->vector, 8);
+                e = m_source.readRaw(at, buf + 8, bytes);
+            }
+            if (!e) {
+                cipher->fast->decrypt(reinterpret_cast<const unsigned char*>(buf),
+                                      reinterpret_cast<unsigned char*>(buf + 8), size_t(bytes));
+                for (int i = 0; i < count; ++i)
+                    recs[i] = QByteArray(buf + 8 + qsizetype(i) * kRecord, kRecord);
+                OPENSSL_cleanse(buf + 8, size_t(bytes));
+            }
+        } else {
+            for (int i = 0; i < count; ++i)
+                recs[i] = QByteArray(kRecord, Qt::Uninitialized);
+            unsigned char before[8];
+            const bool chained = cipher && first > 0;
+            e = m_source.read(at, recs, count, chained ? before : nullptr);
+            if (!e && cipher) {
+                if (chained)
+                    cipher->usual->setFeedback(before);
+                else
+                    cipher->usual->desReset();
+                for (int i = 0; i < count && !e; ++i) {
+                    if (cipher->usual->decrypt(recs[i].data(), kRecord) != TdesCipher::Ok)
+                        e = Error::make(Error::CipherFailed, kSource,
+                                        QStringLiteral("The file could not be deciphered."));
+                }
             }
         }
         {

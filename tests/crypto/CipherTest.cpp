@@ -1,3 +1,4 @@
+#include "crypto/TdesBitslice.h"
 #include "crypto/TdesCipher.h"
 
 #include <openssl/evp.h>
@@ -148,6 +149,51 @@ TEST(TdesCipher, RefusalsTransformNothing)
     cipher.setCipherKey3(QStringLiteral("xyz"));
     EXPECT_EQ(cipher.cipherKey2(), QStringLiteral("ABCdef0123456789"));
     EXPECT_EQ(cipher.cipherKey3(), QStringLiteral("xyz"));
+}
+
+// The many-blocks decipher must give exactly what the usual cipher gives, for
+// streams shorter and longer than its 512 blocks at a time, any keys and any
+// starting block.
+TEST(TdesCipher, ManyBlocksAtOnceDecipherLikeTheUsualCipher)
+{
+    if (!TdesCfbBitslice::available())
+        GTEST_SKIP() << "the processor lacks AVX-512";
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return char(seed >> 16);
+    };
+    for (const int blocks : {1, 2, 511, 512, 513, 1024, 2616 * 3 / 8}) {
+        QByteArray key24(24, '\0');
+        QByteArray iv(8, '\0');
+        QByteArray plain(blocks * 8, '\0');
+        for (char& c : key24)
+            c = next();
+        for (char& c : iv)
+            c = next();
+        for (char& c : plain)
+            c = next();
+        TdesCipher usual;
+        setKeys(usual, key24.mid(0, 8).toHex().constData(), key24.mid(8, 8).toHex().constData(),
+                key24.mid(16, 8).toHex().constData(), iv.toHex().constData());
+        QByteArray cipher = plain;
+        ASSERT_EQ(usual.encryptString(cipher, cipher.size()), 0);
+
+        const auto* k = reinterpret_cast<const unsigned char*>(key24.constData());
+        TdesCfbBitslice fast(k, k + 8, k + 16);
+        QByteArray back = cipher;
+        fast.decrypt(reinterpret_cast<const unsigned char*>(iv.constData()), reinterpret_cast<unsigned char*>(back.data()),
+                     size_t(back.size()));
+        EXPECT_EQ(back, plain) << blocks << " blocks";
+
+        // From the middle of the stream, with the ciphertext block before it.
+        if (blocks > 3) {
+            QByteArray tail = cipher.mid(24);
+            fast.decrypt(reinterpret_cast<const unsigned char*>(cipher.constData() + 16),
+                         reinterpret_cast<unsigned char*>(tail.data()), size_t(tail.size()));
+            EXPECT_EQ(tail, plain.mid(24)) << blocks << " blocks, from block 3";
+        }
+    }
 }
 
 } // namespace
