@@ -3,16 +3,42 @@
 #include "entries/DateText.h"
 #include "store/FixedText.h"
 
-#include <QHash>
+
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace ImportMerge {
 
 namespace {
 
-QByteArray titleKey(const EntryRecord& r)
+// The trimmed title, viewed in place in the record's bytes. The views stay
+// valid for the whole merge: every record they point into is held either by
+// the table (until the swap at the end) or by the imported entries.
+std::string_view titleKey(const EntryRecord& r)
 {
-    return r.value(EntryField::EntryTitle); // trimmed stored bytes
+    const FieldLayout& f = EntryField::layout(EntryField::EntryTitle);
+    const char* data = r.bytes().constData() + f.offset;
+    int start = 0;
+    int length = 0;
+    FixedText::trimRange(data, f.width, start, length);
+    return std::string_view(data + start, size_t(length));
 }
+
+// Slots by title: the first slot of each title, and the rare further ones.
+struct TitleIndex
+{
+    std::unordered_map<std::string_view, int> first;
+    std::unordered_map<std::string_view, std::vector<int>> more;
+
+    void add(std::string_view key, int slot)
+    {
+        const auto [it, inserted] = first.emplace(key, slot);
+        if (!inserted)
+            more[key].push_back(slot);
+    }
+};
 
 } // namespace
 
@@ -28,33 +54,43 @@ bool moreRecent(const QString& importedModified, const QString& openModified, co
 Result merge(EntryTable& table, const QVector<EntryRecord>& imported, const QDate& today)
 {
     Result result;
+    // A copy shares every record's bytes with the table until one is
+    // replaced, so copying and dropping it is cheap.
     EntryTable merged = table;
-    QHash<QByteArray, QVector<int>> slotsByTitle;
+    QVector<int> replacedSlots;
+    TitleIndex index;
+    index.first.reserve(size_t(merged.count() + imported.size()));
     for (int slot = 0; slot < merged.count(); ++slot)
-        slotsByTitle[titleKey(merged.at(slot))].append(slot);
+        index.add(titleKey(table.at(slot)), slot);
 
+    auto replaceIfOlder = [&](const EntryRecord& entry, int slot) {
+        if (moreRecent(entry.text(EntryField::ModifiedDate), merged.at(slot).text(EntryField::ModifiedDate), today)) {
+            merged.at(slot) = entry;
+            replacedSlots.append(slot);
+            ++result.replaced;
+        }
+    };
     for (const EntryRecord& entry : imported) {
-        const QByteArray key = titleKey(entry);
-        auto found = slotsByTitle.find(key);
-        if (found != slotsByTitle.end() && !found->isEmpty()) {
-            const QString importedDate = entry.text(EntryField::ModifiedDate);
-            for (const int slot : *found) {
-                if (moreRecent(importedDate, merged.at(slot).text(EntryField::ModifiedDate), today)) {
-                    merged.at(slot) = entry;
-                    ++result.replaced;
-                }
+        const std::string_view key = titleKey(entry);
+        const auto found = index.first.find(key);
+        if (found != index.first.end()) {
+            replaceIfOlder(entry, found->second);
+            const auto further = index.more.find(key);
+            if (further != index.more.end()) {
+                for (const int slot : further->second)
+                    replaceIfOlder(entry, slot);
             }
             continue;
         }
-        if (merged.count() >= EntryTable::MaxEntries) {
-            merged.wipe();
+        if (merged.count() >= EntryTable::MaxEntries)
             return Result{0, 0, true};
-        }
-        slotsByTitle[key].append(merged.append(entry));
+        index.add(key, merged.append(entry));
         ++result.appended;
     }
-    table = merged;
-    merged.wipe();
+    std::swap(table, merged);
+    // The replaced entries' old text is owned by nothing else now: overwrite it.
+    for (const int slot : replacedSlots)
+        merged.at(slot).wipe();
     return result;
 }
 
