@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -247,11 +248,20 @@ TdesCfbBitslice::~TdesCfbBitslice()
     OPENSSL_cleanse(m_subkeys, sizeof m_subkeys);
 }
 
+namespace {
+std::atomic<bool> g_turnedOff{false};
+}
+
+void TdesCfbBitslice::setTurnedOff(bool off)
+{
+    g_turnedOff.store(off);
+}
+
 bool TdesCfbBitslice::available()
 {
 #ifdef TESSARIN_BITSLICE
     static const bool yes = __builtin_cpu_supports("avx512f");
-    return yes;
+    return yes && !g_turnedOff.load();
 #else
     return false;
 #endif

@@ -19,6 +19,8 @@ public:
     TdesCfbBitslice& operator=(const TdesCfbBitslice&) = delete;
 
     static bool available();
+    // Makes available() false while `off` (so tests can run the other path).
+    static void setTurnedOff(bool off);
 
     // Deciphers `count` bytes (a multiple of 8) in place; `feedback` is the
     // ciphertext block before `data` (or the vector at the stream's start).

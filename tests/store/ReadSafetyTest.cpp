@@ -1,5 +1,6 @@
 #include "store/InfoFile.h"
 
+#include "crypto/TdesBitslice.h"
 #include "store/Clock.h"
 #include "TestFiles.h"
 
@@ -159,17 +160,23 @@ TEST_F(ReadSafety, NothingLargerThanTheLargestFileIsRead)
 
 // The reader works through a file in pieces, on two threads; whatever the
 // split, every record arrives in order and the checksum is the one of the
-// table that was saved.
+// table that was saved. Both ways of deciphering are tried where the
+// processor has the many-blocks one.
 TEST_F(ReadSafety, PiecewiseReadingKeepsOrderAndChecksum)
 {
+    struct TurnOn {
+        ~TurnOn() { TdesCfbBitslice::setTurnedOff(false); }
+    } turnOn;
     for (const int entries : {1, 24, 25, 26, 1000}) {
-        for (const bool encipher : {false, true}) {
+        for (const int way : {0, 1, 2}) {
+            const bool encipher = way > 0;
+            TdesCfbBitslice::setTurnedOff(way == 2);
             const QString file = saved(encipher, entries);
             FileContent c;
-            ASSERT_FALSE(readFile(file, encipher ? key : QStringLiteral("*"), c)) << entries;
+            ASSERT_FALSE(readFile(file, encipher ? key : QStringLiteral("*"), c)) << entries << " way " << way;
             ASSERT_EQ(c.entries.size(), entries);
             for (int i = 0; i < entries; ++i)
-                ASSERT_EQ(c.entries[i], table.at(i)) << entries << " entries, record " << i;
+                ASSERT_EQ(c.entries[i], table.at(i)) << entries << " entries, way " << way << ", record " << i;
             EXPECT_EQ(c.checksum, SUB_GET_CHECKSUM(table)) << entries;
             EXPECT_TRUE(checksumMatches(c.header, c.checksum)) << entries;
             QFile::remove(file);
