@@ -89,8 +89,11 @@ Result merge(EntryTable& table, const QVector<EntryRecord>& imported, const QDat
     }
     std::swap(table, merged);
     // The replaced entries' old text is owned by nothing else now: overwrite it.
-    for (const int slot : replacedSlots)
-        merged.at(slot).wipe();
+    // (Slots appended by this merge were never the table's.)
+    for (const int slot : replacedSlots) {
+        if (slot < merged.count())
+            merged.at(slot).wipe();
+    }
     return result;
 }
 
