@@ -120,8 +120,9 @@ EntryOkResult acceptEntry(EntryDialogMode mode, const EntryInput& input, const Q
     if (!commonChecks(input, today, prompter, result.url))
         return result;
 
-    const QString expiration = input.expiration.isValid() ? DateText::shortDate(input.expiration)
-                                                          : DateText::NoExpiration;
+    const QString expiration = !input.keptExpiration.isEmpty() ? input.keptExpiration
+                               : input.expiration.isValid()    ? DateText::shortDate(input.expiration)
+                                                               : DateText::NoExpiration;
     const QString todayText = DateText::shortDate(today);
     EntryTable& table = state.file.table;
     Error logError;
@@ -210,8 +211,11 @@ EntryDialogValues entryDialogValues(const EntryRecord& record, const QDate& toda
     v.url = record.text(EntryField::InternetUrl);
     v.email = record.text(EntryField::EMailAddress);
     const QString expiration = record.text(EntryField::ExpirationDate);
-    if (expiration != DateText::NoExpiration)
+    if (expiration != DateText::NoExpiration) {
         v.expiration = DateText::parseShortDate(expiration, today);
+        if (!v.expiration.isValid() && !expiration.isEmpty())
+            v.unreadableExpiration = expiration;
+    }
     v.applicationPath = record.text(EntryField::ApplicationPath);
     v.parameters = record.text(EntryField::ApplicationParameters);
     v.notes = record.text(EntryField::EntryNotes);

@@ -20,6 +20,10 @@ struct EntryInput
     QString url;
     QString email;
     QDate expiration;         // invalid: the picker is unticked (no expiration)
+    // A stored expiration that is no date this system reads ("31.12.2026"
+    // written elsewhere): stored again as it is while the user leaves the
+    // expiration controls alone. Empty otherwise; wins over `expiration`.
+    QString keptExpiration;
     QString applicationPath;  // as the path panel shows it, NoFileSpecified when none
     QString parameters;       // the parameters box as it is
 };
@@ -62,6 +66,7 @@ struct EntryDialogValues
 {
     QString title, general, userName, password, url, email;
     QDate expiration;            // invalid: none ("NONE" or not readable as a date)
+    QString unreadableExpiration; // the stored text when it is neither "NONE" nor a date
     QString applicationPath;     // empty: no file
     QString parameters;
     QString notes;

@@ -9,10 +9,31 @@
 
 #include <QtGlobal>
 
+QString notesForEditing(const QString& stored)
+{
+    QString text = stored;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QString notesForStoring(const QString& edited)
+{
+    QString text = notesForEditing(edited);
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+int storedNotesLength(const QString& text)
+{
+    const QString editing = notesForEditing(text);
+    return int(editing.size() + editing.count(QLatin1Char('\n')));
+}
+
 NotesLength notesLength(const QString& text)
 {
     NotesLength out;
-    out.length = int(FixedText::trimmed(text).size());
+    out.length = storedNotesLength(FixedText::trimmed(text));
     out.percent = qBound(0, out.length * 100 / MaxNotesLength, 100);
     return out;
 }

@@ -13,8 +13,20 @@ class MainWindowApi;
 // Notes hold at most this many characters (the width of the stored field).
 constexpr int MaxNotesLength = 800;
 
-// What the notes window shows under its text: characters used (trimmed) and
-// the filled share of the bar, Int(length / 800 * 100).
+// Line breaks. Notes are stored with CR LF, as the file format, the printed
+// and the copied texts have them; a text box holds bare LF. Either form is
+// read, and a stored break takes two of the 800 characters, on screen too.
+
+// The stored notes as a text box shows them: CR LF (and a lone CR) as LF.
+QString notesForEditing(const QString& stored);
+// Typed notes as they are stored: every line break as CR LF.
+QString notesForStoring(const QString& edited);
+// Characters the text takes once stored (each line break counts two).
+int storedNotesLength(const QString& text);
+
+// What the notes window shows under its text: characters used by the trimmed
+// text as stored, and the filled share of the bar, Int(length / 800 * 100).
+// The text may be in either form.
 struct NotesLength
 {
     int length = 0;
@@ -27,6 +39,9 @@ namespace NotesWindow {
 
 // Logs the window's loading unless the program is still starting.
 Error loaded(ProgramState& state);
+
+// `text` below is the notes as they are to be stored (notesForStoring() of
+// what was typed, or the stored text itself when nothing was typed).
 
 // "&Apply": the current entry's notes := the trimmed text, its modified date
 // := today, the file is marked changed, and the user counts as active.

@@ -16,6 +16,20 @@ TEST(NotesLength, CountsTrimmedCharactersOf800)
     EXPECT_EQ(notesLength(QString(800, QLatin1Char('x'))).percent, 100);
 }
 
+TEST(NotesLineBreaks, StoredWithCrLfReadInEitherFormCountedAsStored)
+{
+    // Typed text holds LF; what is stored holds CR LF; a lone CR reads as a break.
+    EXPECT_EQ(notesForStoring(QStringLiteral("a\nb\n")), QStringLiteral("a\r\nb\r\n"));
+    EXPECT_EQ(notesForStoring(QStringLiteral("a\r\nb")), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(notesForEditing(QStringLiteral("a\r\nb\rc\nd")), QStringLiteral("a\nb\nc\nd"));
+    EXPECT_EQ(notesForEditing(notesForStoring(QStringLiteral("x\n\ny"))), QStringLiteral("x\n\ny"));
+
+    // The counter counts the stored form whichever form it is given.
+    EXPECT_EQ(notesLength(QStringLiteral("ab\ncd")).length, 6);
+    EXPECT_EQ(notesLength(QStringLiteral("ab\r\ncd")).length, 6);
+    EXPECT_EQ(storedNotesLength(QString(399, QLatin1Char('x')) + QLatin1Char('\n')), 401);
+}
+
 class NotesWindowTest : public ::testing::Test
 {
 protected:
