@@ -482,10 +482,19 @@ void FrmMain::loadAndShow()
 void FrmMain::placeOnScreen()
 {
     QPoint stored;
-    QScreen* screen = QGuiApplication::primaryScreen();
     if (storedMainPosition(m_state.config, &stored)) {
-        move(stored);
-    } else if (screen) {
+        // A position from another screen set-up or scaling is moved fully
+        // onto the screen it is nearest to.
+        const QRect frame(stored, frameGeometry().size());
+        QScreen* screen = QGuiApplication::screenAt(frame.center());
+        if (!screen)
+            screen = QGuiApplication::screenAt(stored);
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        move(screen ? WindowSupport::keptOnScreen(frame, screen->availableGeometry()) : stored);
+        return;
+    }
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect free = screen->availableGeometry();
         move(free.left() + (free.width() - frameGeometry().width()) / 2,
              free.top() + (free.height() - frameGeometry().height()) / 2);
@@ -768,7 +777,7 @@ void FrmMain::resetLockAndExitCounters()
 
 void FrmMain::returnFocus()
 {
-    if (!isEnabled() || !isActiveWindow())
+    if (!isEnabled())
         return;
     QWidget* back = m_focusBeforeDisable;
     m_focusBeforeDisable = nullptr;

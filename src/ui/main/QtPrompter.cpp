@@ -2,6 +2,7 @@
 
 #include "ui/widgets/BevelPanel.h"
 #include "ui/widgets/FloodBar.h"
+#include "ui/widgets/WindowSupport.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -16,6 +17,8 @@ void QtPrompter::setStatusWidgets(QWidget* panel, BevelPanel* label, FloodBar* b
     m_bar = bar;
 }
 
+// Boxes are parentless and only owned through the window system, so that a
+// main window disabled for the running command does not disable them too.
 QWidget* QtPrompter::dialogOwner() const
 {
     if (QWidget* modal = QApplication::activeModalWidget())
@@ -23,20 +26,6 @@ QWidget* QtPrompter::dialogOwner() const
     return m_owner;
 }
 
-namespace {
-
-// Boxes are parentless and only owned through the window system, so that a
-// main window disabled for the running command does not disable them too.
-void ownBy(QWidget* box, QWidget* owner)
-{
-    if (!owner)
-        return;
-    box->winId();
-    if (box->windowHandle() && owner->window()->windowHandle())
-        box->windowHandle()->setTransientParent(owner->window()->windowHandle());
-}
-
-} // namespace
 
 MsgAnswer QtPrompter::message(const Message& m)
 {
@@ -82,7 +71,7 @@ MsgAnswer QtPrompter::message(const Message& m)
     }
     if (m.buttons == MsgButtons::YesNo)
         box.setEscapeButton(QMessageBox::No);
-    ownBy(&box, dialogOwner());
+    WindowSupport::attachToOwner(&box, dialogOwner());
     switch (box.exec()) {
     case QMessageBox::Yes:
         return MsgAnswer::Yes;
@@ -101,7 +90,7 @@ QString QtPrompter::chooseOpenFile(const FileChoice& c)
     dialog.setObjectName(QStringLiteral("DLG_MAIN"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    ownBy(&dialog, dialogOwner());
+    WindowSupport::attachToOwner(&dialog, dialogOwner());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -116,7 +105,7 @@ QString QtPrompter::chooseSaveFile(const FileChoice& c)
     dialog.setDefaultSuffix(QStringLiteral("TSP"));
     if (!c.suggestedName.isEmpty())
         dialog.selectFile(c.suggestedName);
-    ownBy(&dialog, dialogOwner());
+    WindowSupport::attachToOwner(&dialog, dialogOwner());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -132,6 +121,20 @@ void QtPrompter::status(const QString& text)
     if (!m_panel || !m_label)
         return;
     m_label->setText(text);
+    if (!text.isEmpty()) {
+        if (QWidget* area = m_panel->parentWidget())
+            m_panel->move((area->width() - m_panel->width()) / 2, (area->height() - m_panel->height()) / 2);
+        // The whole window waits while the work runs (unless a dialog has
+        // disabled it already, which then enables it again itself).
+        if (m_owner && m_owner->isEnabled()) {
+            m_owner->setEnabled(false);
+            m_disabledOwner = true;
+        }
+    } else if (m_disabledOwner) {
+        m_disabledOwner = false;
+        if (m_owner)
+            m_owner->setEnabled(true);
+    }
     m_panel->setVisible(!text.isEmpty());
     if (!text.isEmpty())
         m_panel->raise();

@@ -24,7 +24,8 @@ public:
     QString chooseSaveFile(const FileChoice& choice) override;
     QString chooseFolder(const QString& title, const QString& startDirectory) override;
 
-    // An empty text hides the status panel.
+    // A text shows the status panel in the middle of its window and disables
+    // the window; an empty text hides it and enables the window again.
     void status(const QString& text) override;
     void progress(int percent) override;
     void processEvents() override;
@@ -36,4 +37,5 @@ private:
     QPointer<QWidget> m_panel;
     QPointer<BevelPanel> m_label;
     QPointer<FloodBar> m_bar;
+    bool m_disabledOwner = false;
 };

@@ -15,13 +15,16 @@ void drawPadlock(QPainter& p, const QRectF& r, bool open, const QColor& body)
     QPen shackle(QColor(90, 90, 90), w * 0.12, Qt::SolidLine, Qt::RoundCap);
     p.setPen(shackle);
     p.setBrush(Qt::NoBrush);
-    const qreal lift = open ? h * 0.16 : 0;
-    QRectF arc(r.left() + w * 0.24, r.top() + h * 0.04 - lift, w * 0.52, h * 0.6);
+    // The shackle, pen included, stays inside the picture; open, it is
+    // lifted out of the body and its right leg is free.
+    const qreal lift = open ? h * 0.12 : 0;
+    const qreal top = r.top() + shackle.widthF() / 2 + 1;
+    QRectF arc(r.left() + w * 0.24, top + h * 0.12 - lift, w * 0.52, h * 0.5);
     QPainterPath path;
     path.moveTo(arc.left(), r.top() + h * 0.5 - lift);
     path.lineTo(arc.left(), arc.center().y());
     path.arcTo(arc, 180, -180);
-    path.lineTo(arc.right(), r.top() + h * 0.5 - (open ? lift * 2.2 : 0));
+    path.lineTo(arc.right(), open ? arc.center().y() + h * 0.04 : r.top() + h * 0.5);
     p.drawPath(path);
     QLinearGradient g(r.topLeft(), r.bottomRight());
     g.setColorAt(0, body.lighter(140));

@@ -1,6 +1,7 @@
 #include "ui/widgets/WindowSupport.h"
 
 #include <QFrame>
+#include <QRect>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -18,6 +19,13 @@ void centreOnScreen(QWidget* window)
     const QRect free = screen->availableGeometry();
     window->move(free.left() + (free.width() - window->frameGeometry().width()) / 2,
                  free.top() + (free.height() - window->frameGeometry().height()) / 2);
+}
+
+QPoint keptOnScreen(const QRect& frame, const QRect& free)
+{
+    const int x = qMax(free.left(), qMin(frame.left(), free.right() + 1 - frame.width()));
+    const int y = qMax(free.top(), qMin(frame.top(), free.bottom() + 1 - frame.height()));
+    return QPoint(x, y);
 }
 
 void clearToolTips(QWidget* window)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+
 class QFrame;
 class QWidget;
 
@@ -8,6 +11,10 @@ namespace WindowSupport {
 
 // Sizes a window to its contents and centres it on the screen it will show on.
 void centreOnScreen(QWidget* window);
+
+// Where a window of `frame`'s size goes so that it lies wholly inside `free`
+// (its top-left corner when it is larger).
+QPoint keptOnScreen(const QRect& frame, const QRect& free);
 
 // Clears the tool tips of a window and all its controls (tool tips off).
 void clearToolTips(QWidget* window);

@@ -2,8 +2,13 @@
 
 #include "ui/main/EntryDisplay.h"
 #include "store/EntryListModel.h"
+#include "ui/main/QtPrompter.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
 #include <QListView>
 #include <QMenu>
 #include <QToolButton>
@@ -242,6 +247,145 @@ TEST_F(MainWindow, DoubleClickOnAnEmptyListOpensNothing)
     QTest::mouseDClick(w->list()->viewport(), Qt::LeftButton);
     EXPECT_FALSE(shownWindow(QStringLiteral("FRM_ADD")));
     EXPECT_TRUE(w->isEnabled());
+}
+
+
+TEST_F(MainWindow, AnUnreadableExpirationIsShownAsStoredWithNoDays)
+{
+    openWith({makeEntry(QStringLiteral("Later"), QStringLiteral("pw-3"), QStringLiteral("3/17/2026")),
+              makeEntry(QStringLiteral("Odd"), QStringLiteral("pw-4"), QStringLiteral("31.12.2026"))});
+    selectRow(0);
+    EXPECT_EQ(panel("LBL_DAYS")->text(), QStringLiteral("10"));
+    selectRow(1); // nothing of the previous entry stays
+    EXPECT_EQ(panel("LBL_EXPIRATION")->text(), QStringLiteral("31.12.2026"));
+    EXPECT_TRUE(panel("LBL_DAYS")->text().isEmpty());
+}
+
+TEST_F(MainWindow, AScreenReaderHearsValuesButtonsAndCopyButtonsByTheirField)
+{
+    openWith({makeEntry(QStringLiteral("R&D Lab"), QStringLiteral("pw-secret-1"))});
+    auto spoken = [this](const char* name) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w->findChild<QWidget*>(QString::fromLatin1(name)));
+        return a ? a->text(QAccessible::Name) : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(spoken("LBL_TITLE"), QStringLiteral("Entry Title: R&D Lab"));
+    EXPECT_EQ(spoken("LBL_FILE_TITLE"), QStringLiteral("File Title: Bank"));
+    EXPECT_EQ(spoken("LBL_TOTAL_ENTRIES"), QStringLiteral("Total Entries: 1"));
+    EXPECT_EQ(spoken("LBL_PASSWORD"), QStringLiteral("Password  (Click To View): ") + HiddenPasswordMarker);
+    QTest::mousePress(panel("LBL_PASSWORD"), Qt::LeftButton); // revealed on the screen, never spoken
+    EXPECT_FALSE(spoken("LBL_PASSWORD").contains(QStringLiteral("pw-secret-1")));
+    QTest::mouseRelease(panel("LBL_PASSWORD"), Qt::LeftButton);
+    EXPECT_EQ(spoken("PAN_COPY_PASSWORD"), QStringLiteral("Copy password"));
+    EXPECT_EQ(spoken("PAN_COPY_EXPIRATION"), QStringLiteral("Copy expiration date"));
+    EXPECT_EQ(spoken("CMD_ADD_ENTRY"), QStringLiteral("Add Entry"));
+    for (const char* name : {"CMD_ADD_ENTRY", "CMD_NOTES", "CMD_CLEAR_HISTORY", "PAN_COPY_USER"}) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w->findChild<QWidget*>(QString::fromLatin1(name)));
+        ASSERT_TRUE(a) << name;
+        EXPECT_EQ(a->role(), QAccessible::Button) << name;
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << name;
+    }
+}
+
+TEST_F(MainWindow, EscapeLeavesTheWindowAloneWhileTheMenuBarOrAMenuHasTheKeyboard)
+{
+    openWith({makeEntry(QStringLiteral("one"))});
+    QTest::keyClick(w->menuBar(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isMinimized());
+    auto* file = w->findChild<QMenu*>(QStringLiteral("MNU_FILE"));
+    file->popup(w->mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(file->isVisible());
+    QTest::keyClick(file, Qt::Key_Escape);
+    EXPECT_FALSE(file->isVisible());
+    EXPECT_FALSE(w->isMinimized());
+    QTest::keyClick(w->list(), Qt::Key_Escape); // from the list it still minimises
+    EXPECT_TRUE(w->isMinimized());
+}
+
+TEST_F(MainWindow, DateAndTimePanelsFollowTheClock)
+{
+    openWith({});
+    auto* timer = w->findChild<QTimer*>(QStringLiteral("TMR_CLOCK"));
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_LE(timer->interval(), 60 * 1000 + 100);
+    const QDateTime later(QDate(2026, 3, 8), QTime(9, 41));
+    run.clock.set(later);
+    timer->start(1);
+    QTRY_COMPARE(w->findChild<QLabel*>(QStringLiteral("STA_PANEL_3"))->text(),
+                 QLocale().toString(later.time(), QLocale::ShortFormat));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("STA_PANEL_2"))->text(),
+              QLocale().toString(later.date(), QLocale::ShortFormat));
+}
+
+TEST_F(MainWindow, LargeViewWidensSixPanelsAndALongFileTitleLeavesTheLayoutAlone)
+{
+    openWith({makeEntry(QStringLiteral("one"))});
+    const int listWidth = w->list()->width();
+    w->setFileTitle(QString(64, QLatin1Char('W')));
+    QApplication::processEvents();
+    EXPECT_EQ(w->list()->width(), listWidth);
+    EXPECT_EQ(panel("LBL_FILE_TITLE")->text(), QString(64, QLatin1Char('W')));
+
+    w->runCommand(QStringLiteral("MNU_LARGE_VIEW"));
+    QApplication::processEvents();
+    const int wide = panel("LBL_TITLE")->width();
+    for (const char* name : {"LBL_GENERAL", "LBL_USER_NAME", "LBL_PASSWORD", "LBL_URL", "LBL_EMAIL"})
+        EXPECT_EQ(panel(name)->width(), wide) << name;
+    EXPECT_LT(panel("LBL_APPLICATION")->width(), wide * 3 / 4);
+}
+
+TEST_F(MainWindow, TheFullTextPopUpIsAWindowKeptOnTheScreen)
+{
+    openWith({makeEntry(QString(120, QLatin1Char('x')))});
+    BevelPanel* title = panel("LBL_TITLE");
+    QTest::mousePress(title, Qt::RightButton);
+    auto* box = w->findChild<QWidget*>(QStringLiteral("PIC_LONG_TEST"));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->isWindow());
+    const QRect screen = w->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(box->frameGeometry())) << box->frameGeometry().x() << " " << box->frameGeometry().width();
+    QTest::mouseRelease(title, Qt::RightButton);
+    EXPECT_FALSE(box->isVisible());
+}
+
+TEST_F(MainWindow, TheKeyboardReturnsToTheListAfterADialogOrAToolBarClick)
+{
+    openWith({makeEntry(QStringLiteral("one")), makeEntry(QStringLiteral("two"))});
+    EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("PIC_FOCUS"))->focusPolicy(), Qt::NoFocus);
+    w->list()->setFocus();
+    w->setMainEnabled(false); // as every dialog and long work does
+    w->setMainEnabled(true);
+    QTRY_COMPARE(w->focusWidget(), static_cast<QWidget*>(w->list()));
+
+    w->findChild<QWidget*>(QStringLiteral("LBL_TITLE"))->setFocus();
+    w->findChild<QToolButton*>(QStringLiteral("CMD_HIDE"))->click();
+    EXPECT_TRUE(w->hideItemsOn());
+    QTRY_COMPARE(w->focusWidget(), static_cast<QWidget*>(w->list()));
+}
+
+TEST(QtPrompterStatus, ThePanelShowsInTheMiddleAndTheWindowWaitsWhileItShows)
+{
+    QWidget window;
+    window.resize(800, 560);
+    auto* panel = new QWidget(&window);
+    panel->setFixedSize(360, 70);
+    panel->hide();
+    auto* label = new BevelPanel(panel);
+    QtPrompter prompter(&window);
+    prompter.setStatusWidgets(panel, label, nullptr);
+    prompter.status(QStringLiteral("Decrypting File..."));
+    EXPECT_TRUE(panel->isVisibleTo(&window));
+    EXPECT_EQ(panel->geometry().center(), window.rect().center());
+    EXPECT_FALSE(window.isEnabled());
+    prompter.status(QString());
+    EXPECT_FALSE(panel->isVisibleTo(&window));
+    EXPECT_TRUE(window.isEnabled());
+
+    window.setEnabled(false); // a dialog's own disabling is left to the dialog
+    prompter.status(QStringLiteral("Saving File..."));
+    prompter.status(QString());
+    EXPECT_FALSE(window.isEnabled());
 }
 
 } // namespace

@@ -1,8 +1,13 @@
 #include "ui/widgets/BevelPanel.h"
 #include "ui/widgets/Cp1252Input.h"
+#include "ui/widgets/DrawnIcons.h"
 #include "ui/widgets/FloodBar.h"
 #include "ui/widgets/MaskedEdit.h"
 #include "ui/widgets/PanelButton.h"
+#include "ui/widgets/ValuePanel.h"
+#include "ui/widgets/WindowSupport.h"
+
+#include <QAccessible>
 
 #include <QApplication>
 #include <QClipboard>
@@ -122,4 +127,82 @@ TEST(FloodBar, PercentIsClamped)
     EXPECT_EQ(bar.percent(), 100);
     bar.setPercent(-3);
     EXPECT_EQ(bar.percent(), 0);
+}
+
+TEST(DrawnIcons, TheOpenPadlockKeepsItsShackleInsideThePicture)
+{
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        const QImage image = DrawnIcons::lockPicture(open, 48).toImage();
+        int firstPainted = -1;
+        for (int y = 0; y < image.height() && firstPainted < 0; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0) {
+                    firstPainted = y;
+                    break;
+                }
+        EXPECT_GT(firstPainted, 0);  // not cut at the top edge
+        EXPECT_LT(firstPainted, 12); // and still reaching up to it
+    }
+}
+
+TEST(WindowSupport, AStoredPositionOffTheScreenIsMovedFullyOntoIt)
+{
+    const QRect free(0, 0, 1280, 1000);
+    struct Case {
+        QRect frame;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {QRect(100, 50, 800, 600), QPoint(100, 50)},     // inside: unchanged
+        {QRect(2400, 300, 800, 600), QPoint(480, 300)},  // from a second screen on the right
+        {QRect(-900, -40, 800, 600), QPoint(0, 0)},      // above and to the left
+        {QRect(900, 800, 800, 600), QPoint(480, 400)},   // hanging over the bottom right
+        {QRect(10, 10, 1400, 1100), QPoint(0, 0)},       // larger than the screen: its corner shows
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(WindowSupport::keptOnScreen(k.frame, free), k.expected) << k.frame.x() << "," << k.frame.y();
+}
+
+TEST(AccessibleWidgets, PanelButtonsArePushButtonsWithAPressActionAndPanelsSpeakTheirValue)
+{
+    PanelButton button(QStringLiteral("&Add Entry"));
+    QSignalSpy clicks(&button, &PanelButton::clicked);
+    QAccessibleInterface* b = QAccessible::queryAccessibleInterface(&button);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->role(), QAccessible::Button);
+    EXPECT_EQ(b->text(QAccessible::Name), QStringLiteral("Add Entry"));
+    ASSERT_TRUE(b->actionInterface());
+    EXPECT_EQ(b->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    b->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.count(), 1);
+    button.setEnabled(false);
+    EXPECT_TRUE(b->actionInterface()->actionNames().isEmpty());
+    EXPECT_TRUE(b->state().disabled);
+
+    ValuePanel value(QStringLiteral("Entry Title"));
+    value.setText(QStringLiteral("R&&D Lab"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&value)->text(QAccessible::Name),
+              QStringLiteral("Entry Title: R&D Lab"));
+    value.clear();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&value)->text(QAccessible::Name), QStringLiteral("Entry Title"));
+    ValuePanel secret(QStringLiteral("Password"));
+    secret.setSecretMarker(QStringLiteral("?*?*"));
+    secret.setText(QStringLiteral("hunter2"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&secret)->text(QAccessible::Name), QStringLiteral("Password: ?*?*"));
+}
+
+TEST(BevelPanel, ADisabledPanelGreysItsPicture)
+{
+    PanelButton button;
+    QPixmap red(14, 14);
+    red.fill(Qt::red);
+    button.setPixmap(red);
+    button.resize(22, 20);
+    const auto centre = [&button] { return button.grab().toImage().pixelColor(11, 10); };
+    EXPECT_EQ(centre(), QColor(Qt::red));
+    button.setEnabled(false);
+    const QColor grey = centre();
+    EXPECT_NE(grey, QColor(Qt::red));
+    EXPECT_LT(qAbs(grey.red() - grey.green()), 40); // no longer red
 }
