@@ -87,8 +87,12 @@ public:
         char* to = m_out.data() + m_used;
         *to++ = '"';
         for (qsizetype i = 0; i < size;) {
-            // Runs of bytes written as they are go over in one copy.
+            // Runs of bytes written as they are go over in one copy; eight
+            // printable ASCII bytes without quote or backslash are checked
+            // at once.
             qsizetype run = i;
+            while (run + 8 <= size && plainAscii(bytes + run))
+                run += 8;
             while (run < size && table[uchar(bytes[run])].same)
                 ++run;
             std::memcpy(to, bytes + i, size_t(run - i));
@@ -104,6 +108,13 @@ public:
         m_used = to - m_out.constData();
     }
     void string(const QByteArray& bytes) { string(bytes.constData(), bytes.size()); }
+    // Text known to need no escapes, such as a precomputed key.
+    void raw(const char* text, qsizetype length)
+    {
+        room(length);
+        std::memcpy(m_out.data() + m_used, text, size_t(length));
+        m_used += length;
+    }
     void text(const QString& value) { string(Cp1252::encode(value)); }
 
     void indent(int level)
@@ -139,6 +150,22 @@ public:
     }
 
 private:
+    // True when all eight bytes are 0x20 to 0x7e and none is '"' or '\\'.
+    static bool plainAscii(const char* p)
+    {
+        constexpr quint64 ones = 0x0101010101010101ULL;
+        constexpr quint64 high = 0x8080808080808080ULL;
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        auto hasZero = [](quint64 v) { return (v - ones) & ~v & high; };
+        if (w & high)
+            return false;
+        // Below 0x20 (valid now that no byte has its high bit), or 0x7f.
+        if ((w - ones * 0x20) & ~w & high)
+            return false;
+        return !hasZero(w ^ (ones * 0x22)) && !hasZero(w ^ (ones * 0x5c)) && !hasZero(w ^ (ones * 0x7f));
+    }
+
     static constexpr int kLongestEscape = 6; // \u00XX
     static constexpr qsizetype kPiece = 1 << 20;
     struct Escape {
@@ -199,6 +226,13 @@ void dumpJson(bool encrypted, const HeaderRecord& header, const QVector<EntryRec
               const QString& computed, bool match, Io& io)
 {
     static const QVector<EntryField::Id> entryOrder = byName<EntryField::Id, EntryField::Count>(EntryField::layout);
+    // Each entry field's `            "Name": ` in that order.
+    static const QVector<QByteArray> entryKeys = [] {
+        QVector<QByteArray> keys;
+        for (const EntryField::Id id : entryOrder)
+            keys << QByteArray(12, ' ') + '"' + EntryField::layout(id).name + "\": ";
+        return keys;
+    }();
     static const QVector<HeaderField::Id> headerOrder =
         byName<HeaderField::Id, HeaderField::Count>(HeaderField::layout);
 
@@ -225,7 +259,8 @@ void dumpJson(bool encrypted, const HeaderRecord& header, const QVector<EntryRec
             int start = 0;
             int length = 0;
             trimField(rec + l.offset, l.width, start, length);
-            j.key(3, l.name);
+            const QByteArray& key = entryKeys.at(k);
+            j.raw(key.constData(), key.size());
             j.string(rec + l.offset + start, length);
             j.raw(k + 1 < entryOrder.size() ? ",\n" : "\n");
         }
