@@ -523,7 +523,8 @@ bool SUB_SAVE_FILE(CommandContext& c)
         if (!dir.isEmpty() && QFileInfo(dir).isDir()) {
             QFile source(path);
             QSaveFile target(copy);
-            bool ok = source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly);
+            // Unbuffered, so a failed write is seen by the commit.
+            bool ok = source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
             if (ok)
                 copyModeNoWider(source.handle(), target.handle());
             while (ok && !source.atEnd()) {

@@ -14,6 +14,9 @@ struct CommandContext
     Prompter& prompter;
     MainWindowApi& main;
     CommandHost& host;
+    // Where "Send to Floppy" copies to; empty: the first removable volume of
+    // the system. Tests point it at a folder of their own.
+    std::function<QString()> removableVolume = {};
 };
 
 // ---- Unsaved changes

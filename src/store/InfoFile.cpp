@@ -108,11 +108,18 @@ Error readAllFrom(QIODevice& device, QByteArray& out)
 }
 
 // Start and length of the trimmed part of a field. Most of a record is
-// filler, so the trailing spaces are skipped eight bytes at a time.
+// filler, so the trailing spaces are skipped 32 and then eight bytes at a time.
 inline void trimField(const char* p, int width, int& start, int& length)
 {
     constexpr quint64 spaces = 0x2020202020202020ULL;
     int e = width;
+    while (e >= 32) {
+        quint64 w[4];
+        std::memcpy(w, p + e - 32, 32);
+        if (((w[0] ^ spaces) | (w[1] ^ spaces) | (w[2] ^ spaces) | (w[3] ^ spaces)) != 0)
+            break;
+        e -= 32;
+    }
     while (e >= 8) {
         quint64 word;
         std::memcpy(&word, p + e - 8, 8);
@@ -784,7 +791,11 @@ Error SUB_ENCRYPT(InfoFile& file, bool encipher, const Clock& clock, ProgressSin
 
     QSaveFile target(path);
     errno = 0;
-    if (!target.open(QIODevice::WriteOnly)) {
+    // Unbuffered: every piece goes straight to the file, so a failed write
+    // (a full disk, a size limit) is an error of this save and the commit
+    // refuses to replace the good file. A buffered device would fail only in
+    // its own flush, which the commit does not see.
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int err = errno;
         return Error::make(err > 0 && err < 1000 ? err : Error::WriteIncomplete, kSource,
                            QStringLiteral("%1 could not be created: %2").arg(path, target.errorString()));

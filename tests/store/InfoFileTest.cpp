@@ -368,3 +368,32 @@ TEST(InfoFileSave, ClosingOverwritesTheSecretsHeldInMemory)
     EXPECT_TRUE(f.table.isEmpty());
     EXPECT_TRUE(f.path.isEmpty());
 }
+
+// A disk that fills up during a save (here: a file-size limit) fails the save
+// and leaves the last good file exactly as it was.
+TEST(InfoFileSave, AWriteThatRunsOutOfRoomKeepsTheLastGoodFile)
+{
+    QTemporaryDir dir;
+    InfoFile f = makeFile(dir.path(), 3, QStringLiteral("secret pw 1"));
+    ASSERT_FALSE(SUB_ENCRYPT(f, true, FixedClock(kNow)));
+    QFile stored(f.path);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray good = stored.readAll();
+    stored.close();
+
+    f.table.append(entry(7));
+    struct rlimit old;
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const Error e = SUB_ENCRYPT(f, true, FixedClock(kNow));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(e);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), good);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Bank.TSP")});
+}

@@ -1,0 +1,399 @@
+#include "commands/FileAdminCommands.h"
+
+#include "output/ActivityLog.h"
+#include "output/LogEvents.h"
+#include "platform/ErrorBoxes.h"
+#include "config/ConfigFile.h"
+#include "passwords/RandomSource.h"
+#include "store/Cp1252.h"
+#include "store/FixedText.h"
+#include "store/InfoFile.h"
+#include "store/KeyDerivation.h"
+#include "wipe/WipeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+void logEvent(CommandContext& c, const char* event, const QString& details = QString())
+{
+    if (c.state.log)
+        c.state.log->append(event, details);
+}
+
+void hideStatus(CommandContext& c)
+{
+    c.prompter.progress(0);
+    c.prompter.status(QString());
+}
+
+bool holdsNumberOrSpecial(const QString& password)
+{
+    for (QChar ch : password) {
+        const int code = Cp1252::toByte(ch);
+        if ((code >= 32 && code <= 64) || (code >= 91 && code <= 96) || (code >= 123 && code <= 255))
+            return true;
+    }
+    return false;
+}
+
+void passwordError(CommandContext& c, const QString& line)
+{
+    tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Password Error"), {line});
+}
+
+QString grouped(qint64 n)
+{
+    return n == 0 ? QString() : QLocale().toString(n);
+}
+
+// Copies the open file's saved form to `target`, replacing a file of that
+// name only once the copy is complete. The copy is owner-only and never more
+// open than the file.
+Error copySavedFile(const QString& source, const QString& target)
+{
+    QFile in(source);
+    QSaveFile out(target);
+    errno = 0;
+    if (!in.open(QIODevice::ReadOnly))
+        return Error::fromErrno(errno, QStringLiteral("Tessarin"), source);
+    errno = 0;
+    // Unbuffered, so a failed write is seen by the commit (see SUB_ENCRYPT).
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Error::fromErrno(errno, QStringLiteral("Tessarin"), target);
+    struct stat st;
+    if (::fstat(in.handle(), &st) == 0)
+        ::fchmod(out.handle(), st.st_mode & (S_IRUSR | S_IWUSR));
+    while (!in.atEnd()) {
+        const QByteArray piece = in.read(1 << 20);
+        errno = 0;
+        if (piece.isEmpty() || out.write(piece) != piece.size() || !out.flush()) {
+            const int err = errno;
+            out.cancelWriting();
+            return Error::make(err > 0 ? err : Error::WriteIncomplete, QStringLiteral("Tessarin"), target);
+        }
+    }
+    errno = 0;
+    if (!out.commit()) {
+        const int err = errno;
+        return Error::make(err > 0 ? err : Error::WriteIncomplete, QStringLiteral("Tessarin"), target);
+    }
+    syncFolderOf(target);
+    return {};
+}
+
+struct SendTexts
+{
+    QString notReady1, full1, place;
+};
+
+// Save, then copy into `folder`; the drive conditions get their own boxes.
+void sendTo(CommandContext& c, const QString& folder, const QString& status, const SendTexts& t, bool sayWhere)
+{
+    c.prompter.status(status);
+    c.prompter.processEvents();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        hideStatus(c);
+        tell(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - Drive Not Ready"),
+             {t.notReady1, QStringLiteral("is available and try again.")});
+        c.main.setMainEnabled(true);
+        return;
+    }
+    const QString target = QDir(folder).filePath(safeFileTitle(c.state) + QStringLiteral(".tsp"));
+    const Error e = copySavedFile(c.state.file.path, target);
+    hideStatus(c);
+    if (e.number == ENOSPC || e.number == EDQUOT || e.number == EFBIG) {
+        tell(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - Drive Full"),
+             {t.full1, QStringLiteral("an empty disk and try again.")});
+    } else if (e.number == ENOENT || e.number == ENODEV || e.number == EIO || e.number == EROFS) {
+        tell(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - Drive Not Ready"),
+             {t.notReady1, QStringLiteral("is available and try again.")});
+    } else if (e) {
+        showStandardError(c.prompter, e, t.place);
+    } else if (sayWhere) {
+        tell(c.prompter, MsgIcon::Information, QStringLiteral("Tessarin - File copied"),
+             {QStringLiteral("File copied successfully to:"), QString(), folder});
+    }
+    c.main.setMainEnabled(true);
+}
+
+} // namespace
+
+QString safeFileTitle(const ProgramState& s)
+{
+    const QString t = FixedText::trimmed(s.file.header.text(HeaderField::FileTitle));
+    const bool usable = !t.isEmpty() && t != QLatin1String(".") && t != QLatin1String("..")
+        && !t.contains(QLatin1Char('/')) && !t.contains(QChar(0));
+    return usable ? t : QFileInfo(s.file.path).completeBaseName();
+}
+
+// ---- Change file password
+
+bool changePasswordOkAfterOldChange(const QString& oldPw, const QString& newPw, const QString& confirm)
+{
+    return !oldPw.isEmpty() && !newPw.isEmpty() && !confirm.isEmpty();
+}
+
+bool changePasswordOkAfterConfirmChange(const QString& newPw, const QString& confirm)
+{
+    return !newPw.isEmpty() && !confirm.isEmpty();
+}
+
+bool changePasswordOkAfterNewChange(const QString& newPw)
+{
+    return !FixedText::trimmed(newPw).isEmpty() && newPw.size() > 7;
+}
+
+ChangePasswordResult changeFilePassword(CommandContext& c, const ChangePasswordInput& in)
+{
+    ProgramState& s = c.state;
+    HeaderRecord& h = s.file.header;
+    if (!in.noPassword) {
+        if (in.confirm != in.newPassword) {
+            passwordError(c, QStringLiteral("Your new password and confirmation do not match!"));
+            return ChangePasswordResult::FocusConfirm;
+        }
+        if (in.newPassword.size() <= 7) {
+            passwordError(c, QStringLiteral("Your new password must be at least 8 characters long!"));
+            return ChangePasswordResult::FocusNew;
+        }
+        if (h.hasPassword() && deriveKey(in.oldPassword) != FixedText::trimmed(h.text(HeaderField::FileKey))) {
+            passwordError(c, QStringLiteral("Your OLD Password is Incorrect!"));
+            return ChangePasswordResult::FocusOld;
+        }
+    }
+
+    if (in.noPassword) {
+        const MsgAnswer a = ask(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Password Notification"),
+                                {QStringLiteral("You have selected to not use a password with this file."),
+                                 QStringLiteral("ANYONE can acces this files information. Is this"),
+                                 QStringLiteral("really what you want to do?")},
+                                MsgAnswer::No);
+        if (a != MsgAnswer::Yes)
+            return ChangePasswordResult::UncheckNoPassword;
+        h.setText(HeaderField::FileKey, QStringLiteral("*"));
+        h.setText(HeaderField::FilePassword, QString());
+    } else {
+        if (!holdsNumberOrSpecial(in.newPassword)) {
+            const MsgAnswer a = ask(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Password Warning"),
+                                    {QStringLiteral("Your password does not contain any numbers (123) or special characters (@#$)."),
+                                     QStringLiteral("It is HIGHLY recommended that your password contain at least one of these"),
+                                     QStringLiteral("types of characters, but it is NOT necessary. Would you like to re-type"),
+                                     QStringLiteral("your new file password now?")});
+            if (a == MsgAnswer::Yes)
+                return ChangePasswordResult::StayOpen;
+        }
+        h.setText(HeaderField::FilePassword, FixedText::trimmed(in.newPassword));
+        tell(c.prompter, MsgIcon::None, QStringLiteral("Tessarin"),
+             {QStringLiteral("Make sure you remember your new password."),
+              QStringLiteral("Files can NOT be recovered without it!")});
+        h.setText(HeaderField::FileKey, deriveKey(in.newPassword));
+    }
+    logEvent(c, LogEvent::FilePasswordChanged);
+    s.markChanged();
+    c.main.setMainEnabled(true);
+    return ChangePasswordResult::Changed;
+}
+
+// ---- Change file title
+
+bool changeTitleAllowed(CommandContext& c)
+{
+    if (c.state.file.table.isEmpty()) {
+        tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Notice!"),
+             {QStringLiteral("You must add at least one entry to the list"),
+              QStringLiteral("before you can change the name of the file")});
+        return false;
+    }
+    return SUB_SAVE_FILE(c);
+}
+
+ChangeTitleResult changeFileTitle(CommandContext& c, const QString& typed)
+{
+    ProgramState& s = c.state;
+    const QString title = FixedText::trimmed(typed);
+    if (title.isEmpty() || title.contains(QLatin1Char('/')) || title.contains(QChar(0)) || !Cp1252::canEncode(title)) {
+        tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Creation Error"),
+             {QStringLiteral("The file title contains illegal characters."),
+              QStringLiteral("Please choose another name.")});
+        return ChangeTitleResult::FocusTitle;
+    }
+    const QString oldPath = s.file.path;
+    const QString name = QFileInfo(oldPath).fileName();
+    // The extension as the file has it, so "bank.tsp" becomes "new.tsp".
+    const QString extension = hasInfoFileExtension(name) ? name.right(4) : QStringLiteral(".TSP");
+    const QString newPath = QFileInfo(oldPath).absolutePath() + QLatin1Char('/') + title + extension;
+    auto duplicate = [&] {
+        tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Duplicate File Error"),
+             {QStringLiteral("A file with the specified name already"),
+              QStringLiteral("exists! Please choose another name.")});
+        return ChangeTitleResult::FocusTitle;
+    };
+    const QFileInfo existing(newPath);
+    if (existing.exists() || existing.isSymLink())
+        return duplicate();
+
+    int error = 0;
+    if (!tswipe::file::renameNoReplace(oldPath, newPath, &error)) {
+        if (error == EEXIST)
+            return duplicate();
+        showStandardError(c.prompter, Error::fromErrno(error, QStringLiteral("Tessarin"), oldPath),
+                          QStringLiteral("FRM_CHANGE_FILE_TITLE: CMD_CHANGE_CLICK"));
+        s.markChanged();
+        c.main.setMainEnabled(true);
+        return ChangeTitleResult::Failed;
+    }
+    syncFolderOf(newPath);
+    s.file.path = newPath;
+    if (!storePathSetting(s.config.LAST_FILE, newPath))
+        s.config.LAST_FILE = ConfigValue::NoLastFile;
+    s.file.header.setText(HeaderField::FileTitle, title.left(64));
+    SUB_WRITE_CONFIG(s.programDir, s.config);
+    logEvent(c, LogEvent::FileTitleChanged, oldPath + QStringLiteral(" --> ") + title + extension);
+    s.markChanged();
+    c.main.setMainEnabled(true);
+    c.main.setFileTitle(FixedText::trimmed(s.file.header.text(HeaderField::FileTitle)));
+    return ChangeTitleResult::Changed;
+}
+
+// ---- Properties
+
+FileProperties fileProperties(const ProgramState& s)
+{
+    const HeaderRecord& h = s.file.header;
+    FileProperties p;
+    const int count = s.file.table.count();
+    p.title = FixedText::trimmed(h.text(HeaderField::FileTitle));
+    p.totalEntries = QStringLiteral(" ") + grouped(count);
+    p.fileSize = QStringLiteral(" ") + grouped(qint64(count) * FixedRecord::Size + 2667);
+    p.hasPassword = h.hasPassword();
+    p.passwordProtected = p.hasPassword ? QStringLiteral(" Yes") : QStringLiteral(" No");
+    p.password = p.hasPassword ? QStringLiteral(" ") + FixedText::trimmed(h.text(HeaderField::FilePassword)) : QString();
+    p.encrypted = p.passwordProtected;
+    p.type = QStringLiteral("168bit Triple DES");
+    p.creationDate = QStringLiteral(" ") + FixedText::trimmed(h.text(HeaderField::CreationDate));
+    p.modifiedDate = QStringLiteral(" ") + FixedText::trimmed(h.text(HeaderField::ModificationDate));
+    p.saveCount = QStringLiteral(" ") + h.text(HeaderField::SaveCount);
+    return p;
+}
+
+// ---- Delete current file
+
+void MNU_DELETE_FILE(CommandContext& c)
+{
+    ProgramState& s = c.state;
+    if (ask(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - Warning"),
+            {QStringLiteral("Deleting the current file will make it COMPLETELY unrecoverable."),
+             QStringLiteral("Continue with current file delete?")})
+        != MsgAnswer::Yes)
+        return;
+    c.main.setMainEnabled(false);
+    const QString path = s.file.path;
+    SUB_CLOSE_FILE(c);
+
+    tswipe::file::Entry entry;
+    int error = 0;
+    if (path.isEmpty() || !tswipe::file::inspect(path, &entry, &error) || !entry.isRegular) {
+        // Never saved (or not a file this program wrote): nothing to wipe.
+        c.main.setMainEnabled(true);
+        return;
+    }
+    const QString place = QStringLiteral("FRM_MAIN: MNU_DELETE_FILE_CLICK");
+    c.prompter.status(QStringLiteral("Wiping File..."));
+    for (int pass = 1; pass <= 7; ++pass) {
+        const auto fill = static_cast<unsigned char>(s.random ? 1 + s.random->index(255) : pass * 31);
+        if (!tswipe::file::overwrite(path, entry.size, fill, {}, &error)) {
+            // The file stays: it is deleted only after every pass succeeded.
+            hideStatus(c);
+            showStandardError(c.prompter, Error::fromErrno(error, QStringLiteral("Tessarin"), path), place);
+            c.main.setMainEnabled(true);
+            return;
+        }
+        c.prompter.progress(pass * 100 / 7);
+        c.prompter.processEvents();
+    }
+    if (!tswipe::file::removeFile(path, &error)) {
+        hideStatus(c);
+        showStandardError(c.prompter, Error::fromErrno(error, QStringLiteral("Tessarin"), path), place);
+        c.main.setMainEnabled(true);
+        return;
+    }
+    syncFolderOf(path);
+    hideStatus(c);
+    tell(c.prompter, MsgIcon::None, QStringLiteral("Tessarin"), {QStringLiteral("The file has been securely wiped.")});
+    c.main.setMainEnabled(true);
+}
+
+// ---- Send to
+
+QString firstRemovableVolume()
+{
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady() || volume.isReadOnly())
+            continue;
+        const QString root = volume.rootPath();
+        bool removable = root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/run/media/"));
+        if (!removable) {
+            // The block device's own flag: /sys/class/block/<name>/removable,
+            // or its parent disk's for a partition.
+            const QString dev = QFileInfo(QString::fromLocal8Bit(volume.device())).fileName();
+            for (const QString& flag : {QStringLiteral("/sys/class/block/%1/removable").arg(dev),
+                                        QStringLiteral("/sys/class/block/%1/../removable").arg(dev)}) {
+                QFile f(flag);
+                if (f.open(QIODevice::ReadOnly) && f.read(1) == "1")
+                    removable = true;
+            }
+        }
+        if (removable)
+            return root;
+    }
+    return QString();
+}
+
+void MNU_FLOPPY(CommandContext& c)
+{
+    if (ask(c.prompter, MsgIcon::Question, QStringLiteral("Tessarin - Send to Floppy?"),
+            {QStringLiteral("The currently open file will be saved and sent to your"),
+             QStringLiteral("floppy drive 'A:'  Is this what you want to do?")})
+        != MsgAnswer::Yes)
+        return;
+    c.main.setMainEnabled(false);
+    if (!SUB_SAVE_FILE(c)) {
+        c.main.setMainEnabled(true);
+        return;
+    }
+    const QString volume = c.removableVolume ? c.removableVolume() : firstRemovableVolume();
+    sendTo(c, volume, QStringLiteral("Sending to A: Drive..."),
+           {QStringLiteral("Floppy drive not ready! Make sure the drive"), QStringLiteral("The floppy drive is full! Insert"),
+            QStringLiteral("FRM_MAIN: MNU_FLOPPY_CLICK")},
+           false);
+}
+
+void MNU_OTHER(CommandContext& c)
+{
+    c.main.setMainEnabled(false);
+    if (!SUB_SAVE_FILE(c)) {
+        c.main.setMainEnabled(true);
+        return;
+    }
+    QString folder = c.prompter.chooseFolder(QStringLiteral("Select a folder to copy the file to..."),
+                                             QFileInfo(c.state.file.path).absolutePath());
+    if (folder.isEmpty()) {
+        c.main.setMainEnabled(true);
+        return;
+    }
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    sendTo(c, folder, QStringLiteral("Sending to ") + folder,
+           {QStringLiteral("Drive not ready! Make sure the drive"), QStringLiteral("The drive is full! Insert"),
+            QStringLiteral("FRM_MAIN: MNU_OTHER_Click")},
+           true);
+}
