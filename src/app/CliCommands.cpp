@@ -44,11 +44,18 @@ void wipeString(QString& s)
 }
 
 // Start and length of the trimmed part of a field; most of a record is
-// filler, so trailing spaces are skipped eight bytes at a time.
+// filler, so trailing spaces are skipped 32 and then eight bytes at a time.
 void trimField(const char* p, int width, int& start, int& length)
 {
     constexpr quint64 spaces = 0x2020202020202020ULL;
     int e = width;
+    while (e >= 32) {
+        quint64 w[4];
+        std::memcpy(w, p + e - 32, 32);
+        if (((w[0] ^ spaces) | (w[1] ^ spaces) | (w[2] ^ spaces) | (w[3] ^ spaces)) != 0)
+            break;
+        e -= 32;
+    }
     while (e >= 8) {
         quint64 word;
         std::memcpy(&word, p + e - 8, 8);

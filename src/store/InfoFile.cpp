@@ -151,14 +151,30 @@ public:
     {
         if (m_used > m_batch.size() - kRecord)
             flush();
+        m_used += size_t(pack(rec, m_batch.data() + m_used));
+    }
+
+    // The trimmed fields of one record, one after the other, at `to` (room
+    // for a record); gives their length. What add() hashes for a record.
+    static int pack(const char* rec, char* to)
+    {
+        int used = 0;
         for (int f = 0; f < EntryField::Count; ++f) {
             const FieldLayout& l = EntryField::layout(EntryField::Id(f));
             int start = 0;
             int length = 0;
             trimField(rec + l.offset, l.width, start, length);
-            std::memcpy(m_batch.data() + m_used, rec + l.offset + start, size_t(length));
-            m_used += size_t(length);
+            std::memcpy(to + used, rec + l.offset + start, size_t(length));
+            used += length;
         }
+        return used;
+    }
+
+    // Records packed before, in order.
+    void addPacked(const char* packed, qsizetype length)
+    {
+        flush();
+        m_sha.hash(packed, length);
     }
 
     QString finish()
@@ -324,7 +340,7 @@ public:
     // `fileKey` null: the records are read as they are.
     RecordReader(const RecordSource& source, qint64 base, int records, const QString& fileKey)
         : m_source(source), m_base(base), m_records(records), m_key(fileKey),
-          m_chunks((records + kEventEvery - 1) / kEventEvery), m_buffers(size_t(records)),
+          m_chunks((records + kEventEvery - 1) / kEventEvery), m_buffers(size_t(records)), m_packed(size_t(m_chunks)),
           m_state(new std::atomic<int>[size_t(m_chunks)])
     {
         for (int c = 0; c < m_chunks; ++c)
@@ -342,6 +358,8 @@ public:
             helper.join();
         if (!ok) {
             for (QByteArray& b : m_buffers)
+                cleanse(b);
+            for (QByteArray& b : m_packed)
                 cleanse(b);
             return m_error;
         }
@@ -365,6 +383,7 @@ private:
         ThreadCipher cipher;
         if (!m_key.isNull())
             cipher.setUp(m_key);
+        QByteArray packScratch;
         int hashed = 0;
         for (;;) {
             if (hashing) {
@@ -384,7 +403,7 @@ private:
                 return !hashing;
             const int c = m_next.fetch_add(1);
             if (c < m_chunks) {
-                if (!readChunk(c, m_key.isNull() ? nullptr : &cipher))
+                if (!readChunk(c, m_key.isNull() ? nullptr : &cipher, packScratch))
                     return false;
                 continue;
             }
@@ -424,7 +443,7 @@ private:
         }
     };
 
-    bool readChunk(int c, ThreadCipher* cipher)
+    bool readChunk(int c, ThreadCipher* cipher, QByteArray& packScratch)
     {
         const int first = c * kEventEvery;
         const int count = m_records - first < kEventEvery ? m_records - first : kEventEvery;
@@ -467,6 +486,8 @@ private:
                 }
             }
         }
+        if (!e)
+            pack(c, first, count, packScratch);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (e && !m_error)
@@ -481,10 +502,23 @@ private:
 
     void hash(int c)
     {
-        const int first = c * kEventEvery;
-        const int end = m_records - first < kEventEvery ? m_records : first + kEventEvery;
-        for (int i = first == 0 ? 1 : first; i < end; ++i)
-            m_checksum.add(m_buffers[size_t(i)].constData());
+        QByteArray& packed = m_packed[size_t(c)];
+        m_checksum.addPacked(packed.constData(), packed.size());
+        cleanse(packed);
+    }
+
+    // The entries of piece `c` packed for the checksum by the thread that
+    // read them, while they are still in its cache; the hashing thread then
+    // reads only what is hashed.
+    void pack(int c, int first, int count, QByteArray& scratch)
+    {
+        if (scratch.isEmpty())
+            scratch = QByteArray(qsizetype(kEventEvery) * kRecord, Qt::Uninitialized);
+        int used = 0;
+        for (int i = first == 0 ? 1 : 0; i < count; ++i)
+            used += RecordChecksum::pack(m_buffers[size_t(first + i)].constData(), scratch.data() + used);
+        m_packed[size_t(c)] = QByteArray(scratch.constData(), used);
+        OPENSSL_cleanse(scratch.data(), size_t(used));
     }
 
     const RecordSource& m_source;
@@ -493,6 +527,7 @@ private:
     const QString m_key;
     const int m_chunks;
     std::vector<QByteArray> m_buffers;
+    std::vector<QByteArray> m_packed; // per piece, until hashed
     std::unique_ptr<std::atomic<int>[]> m_state;
     std::atomic<int> m_next{0};
     std::atomic<bool> m_stop{false};
