@@ -1,0 +1,106 @@
+#include "../../commands/CommandFixture.h"
+
+#include "ui/dialogs/FrmChangeFilePassword.h"
+#include "ui/dialogs/FrmChangeFileTitle.h"
+#include "ui/dialogs/FrmProperties.h"
+#include "ui/widgets/ValuePanel.h"
+#include "store/FixedText.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class FileAdminDialogs : public CommandTest
+{
+protected:
+    void openFile(const QString& password)
+    {
+        prompter.openFiles.enqueue(writeFile(QStringLiteral("Bank"), {QStringLiteral("one")}, password));
+        if (!password.isEmpty())
+            windows.passwords.enqueue(password);
+        MNU_OPEN(ctx);
+        ASSERT_TRUE(state.fileOpen);
+        prompter.messages.clear();
+    }
+};
+
+TEST_F(FileAdminDialogs, ChangePasswordBoxesFollowTheFileAndTheNoPasswordBox)
+{
+    openFile(QString());
+    FrmChangeFilePassword d(ctx);
+    auto* oldBox = d.findChild<QLineEdit*>(QStringLiteral("TXT_OLD_PASSWORD"));
+    auto* newBox = d.findChild<QLineEdit*>(QStringLiteral("TXT_NEW_PASSWORD"));
+    auto* confirm = d.findChild<QLineEdit*>(QStringLiteral("TXT_CONFIRM"));
+    auto* none = d.findChild<QCheckBox*>(QStringLiteral("CHK_NO_PASSWORD"));
+    auto* ok = d.findChild<QPushButton*>(QStringLiteral("CMD_OK"));
+    ASSERT_TRUE(oldBox && newBox && confirm && none && ok);
+    EXPECT_FALSE(oldBox->isEnabled()) << "a file without password has no old one";
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(newBox->maxLength(), 100);
+
+    newBox->setText(QStringLiteral("1234567"));
+    EXPECT_FALSE(ok->isEnabled());
+    newBox->setText(QStringLiteral("new pass 123"));
+    EXPECT_TRUE(ok->isEnabled());
+    confirm->setText(QStringLiteral("new pass 123"));
+    EXPECT_TRUE(ok->isEnabled());
+
+    none->setChecked(true);
+    EXPECT_TRUE(newBox->text().isEmpty() && confirm->text().isEmpty());
+    EXPECT_FALSE(newBox->isEnabled() || confirm->isEnabled());
+    EXPECT_TRUE(ok->isEnabled());
+    prompter.answers << MsgAnswer::No; // not without a password after all
+    ok->click();
+    EXPECT_FALSE(none->isChecked());
+    EXPECT_TRUE(newBox->isEnabled());
+    EXPECT_FALSE(oldBox->isEnabled());
+    EXPECT_EQ(d.result(), int(QDialog::Rejected));
+
+    newBox->setText(QStringLiteral("new pass 123"));
+    confirm->setText(QStringLiteral("new pass 123"));
+    ok->click();
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    EXPECT_TRUE(newBox->text().isEmpty()) << "password boxes are cleared when the dialog closes";
+    EXPECT_NE(FixedText::trimmed(state.file.header.text(HeaderField::FileKey)), QStringLiteral("*"));
+}
+
+TEST_F(FileAdminDialogs, ChangeTitleIsOfferedOnlyForATitle)
+{
+    openFile(QString());
+    FrmChangeFileTitle d(ctx);
+    auto* title = d.findChild<QLineEdit*>(QStringLiteral("TXT_TITLE"));
+    auto* change = d.findChild<QPushButton*>(QStringLiteral("CMD_CHANGE"));
+    ASSERT_TRUE(title && change);
+    EXPECT_EQ(title->maxLength(), 64);
+    EXPECT_FALSE(change->isEnabled());
+    title->setText(QStringLiteral("  Savings "));
+    change->click();
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    EXPECT_EQ(state.file.path, path(QStringLiteral("Savings.TSP")));
+}
+
+TEST_F(FileAdminDialogs, PropertiesShowThePasswordOnlyWhilePressed)
+{
+    openFile(QStringLiteral("pass word 12"));
+    FrmProperties d(state);
+    auto* size = d.findChild<ValuePanel*>(QStringLiteral("LBL_FILE_SIZE"));
+    ValuePanel* password = d.passwordPanel();
+    ASSERT_TRUE(size && password);
+    EXPECT_EQ(size->text(), QStringLiteral(" 5,283"));
+    EXPECT_EQ(password->text(), QStringLiteral("** Click To View **"));
+
+    QTest::mousePress(password, Qt::LeftButton);
+    EXPECT_EQ(password->text(), QStringLiteral(" pass word 12"));
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(password);
+    ASSERT_TRUE(spoken);
+    EXPECT_FALSE(spoken->text(QAccessible::Name).contains(QStringLiteral("pass word 12")))
+        << "a screen reader never reads the password out";
+    QTest::mouseRelease(password, Qt::LeftButton);
+    EXPECT_EQ(password->text(), QStringLiteral(" ** Click to View **"));
+}
+
+} // namespace
