@@ -1,7 +1,8 @@
 #include "ui/dialogs/FrmEncryption.h"
 
 #include "output/ActivityLog.h"
-#include "ui/dialogs/DialogLook.h"
+#include "config/ConfigRecord.h"
+#include "ui/widgets/WindowSupport.h"
 #include "ui/widgets/DrawnIcons.h"
 
 #include <QHBoxLayout>
@@ -57,7 +58,7 @@ FrmEncryption::FrmEncryption(const CONFIG_RECORD& config, const ActivityLog* log
     layout->addLayout(row);
 
     setFixedWidth(460);
-    DialogLook::applyToolTipSetting(this, config);
+    WindowSupport::clearToolTipsWhenOff(this, config.TOOL_TIPS != 0);
     WindowSupport::centreOnScreen(this);
     if (m_log)
         m_log->append(LogEvent::EncryptionWindowLoaded);

@@ -1,7 +1,7 @@
 #include "ui/dialogs/FrmNewFile.h"
 
 #include "ui/widgets/Cp1252Input.h"
-#include "ui/dialogs/DialogLook.h"
+#include "ui/widgets/WindowSupport.h"
 #include "ui/widgets/DrawnIcons.h"
 #include "ui/widgets/MaskedEdit.h"
 #include "ui/entrydialogs/PasswordStrengthDisplay.h"
@@ -85,11 +85,11 @@ FrmNewFile::FrmNewFile(CommandContext& c, QWidget* parent)
     connect(m_password, &QLineEdit::textChanged, this, &FrmNewFile::passwordChanged);
     connect(m_confirm, &QLineEdit::textChanged, this, &FrmNewFile::confirmChanged);
     connect(m_noPassword, &QCheckBox::toggled, this, &FrmNewFile::noPasswordToggled);
-    connect(m_create, &QPushButton::clicked, this, &FrmNewFile::CMD_CREATE_CLICK);
+    connect(m_create, &QPushButton::clicked, this, &FrmNewFile::onCreate);
     connect(cancel, &QPushButton::clicked, this, &FrmNewFile::reject);
 
     setMinimumWidth(440);
-    DialogLook::applyToolTipSetting(this, c.state.config);
+    WindowSupport::clearToolTipsWhenOff(this, c.state.config.TOOL_TIPS != 0);
     WindowSupport::centreOnScreen(this);
     m_title->setFocus();
 }
@@ -115,7 +115,7 @@ void FrmNewFile::noPasswordToggled(bool checked)
     m_lock->setPixmap(DrawnIcons::lockPicture(checked, 48));
 }
 
-void FrmNewFile::CMD_CREATE_CLICK()
+void FrmNewFile::onCreate()
 {
     if (m_done)
         return;

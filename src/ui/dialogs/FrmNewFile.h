@@ -19,7 +19,7 @@ class FrmNewFile : public QDialog
 public:
     FrmNewFile(CommandContext& c, QWidget* parent = nullptr);
 
-    void CMD_CREATE_CLICK();
+    void onCreate();
     void reject() override; // Cancel, Esc and the close box
 
 private:

@@ -1,6 +1,6 @@
 #include "ui/dialogs/FrmOpenPassword.h"
 
-#include "ui/dialogs/DialogLook.h"
+#include "ui/widgets/WindowSupport.h"
 #include "ui/widgets/DrawnIcons.h"
 #include "store/KeyDerivation.h"
 #include "ui/widgets/MaskedEdit.h"
@@ -53,18 +53,18 @@ FrmOpenPassword::FrmOpenPassword(CommandContext& c, QWidget* parent)
     box->addButton(unlock, QDialogButtonBox::AcceptRole);
     box->addButton(cancel, QDialogButtonBox::RejectRole);
     grid->addWidget(box, 4, 0, 1, 2);
-    connect(unlock, &QPushButton::clicked, this, &FrmOpenPassword::CMD_UNLOCK_CLICK);
+    connect(unlock, &QPushButton::clicked, this, &FrmOpenPassword::onUnlock);
     connect(cancel, &QPushButton::clicked, this, &FrmOpenPassword::reject);
 
-    DialogLook::applyToolTipSetting(this, c.state.config);
+    WindowSupport::clearToolTipsWhenOff(this, c.state.config.TOOL_TIPS != 0);
     adjustSize();
     setFixedSize(sizeHint());
-    DialogLook::placeAtMainCorner(this, c.main.mainGeometry());
+    move(c.main.mainGeometry().topLeft()); // at the main window's top-left corner
     m_password->setFocus();
     openPasswordShown(c);
 }
 
-void FrmOpenPassword::CMD_UNLOCK_CLICK()
+void FrmOpenPassword::onUnlock()
 {
     if (m_done)
         return;

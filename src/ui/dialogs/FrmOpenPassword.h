@@ -18,7 +18,7 @@ public:
 
     QLineEdit* passwordEdit() const { return m_password; }
 
-    void CMD_UNLOCK_CLICK();
+    void onUnlock();
     void reject() override; // Cancel, Esc and the close box
 
 private:

@@ -1,6 +1,7 @@
 #include "ui/dialogs/FrmWelcome.h"
 
-#include "ui/dialogs/DialogLook.h"
+#include "config/ConfigRecord.h"
+#include "ui/widgets/WindowSupport.h"
 #include "ui/widgets/DrawnIcons.h"
 
 #include <QHBoxLayout>
@@ -77,7 +78,7 @@ FrmWelcome::FrmWelcome(const CONFIG_RECORD& config, QWidget* parent)
     layout->addLayout(buttons);
 
     setFixedWidth(520);
-    DialogLook::applyToolTipSetting(this, config);
+    WindowSupport::clearToolTipsWhenOff(this, config.TOOL_TIPS != 0);
     WindowSupport::centreOnScreen(this);
     setFixedSize(sizeHint());
 }

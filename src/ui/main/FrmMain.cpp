@@ -7,7 +7,6 @@
 #include "store/Clock.h"
 #include "store/EntryListModel.h"
 #include "ui/ModalRun.h"
-#include "ui/dialogs/DialogLook.h"
 #include "ui/dialogs/FrmEncryption.h"
 #include "ui/dialogs/FrmNewFile.h"
 #include "ui/dialogs/FrmOpenPassword.h"
@@ -663,8 +662,8 @@ void FrmMain::onDeleteEntry()
 
 void FrmMain::onNotes()
 {
-    if (!m_view->notesButton()->isEnabled() || m_state.locked || m_state.notesWindowOpen)
-        return;
+    if (!m_view->notesButton()->isEnabled() || m_state.locked)
+        return; // an open notes window is loaded afresh with the stored notes
     m_notes = openNotesWindow(m_state, *m_prompter, *this, this);
 }
 
@@ -749,7 +748,7 @@ bool FrmMain::handleKey(QObject* watched, QKeyEvent* k)
         return true;
     }
     if (plain && k->key() == Qt::Key_N) {
-        if (text == QLatin1String("n"))
+        if (text == QLatin1String("n") && !m_state.notesWindowOpen)
             onNotes();
         return true;
     }
@@ -911,8 +910,9 @@ void FrmMain::notesWindowNewFile()
 
 void FrmMain::minimizeMain()
 {
-    // Without a tray (it arrives later) minimising only minimises, so the
-    // window can always be brought back from the task bar.
+    // LATER: with the tray, minimising hides the window to it. Until then it
+    // only minimises, so the window can always be brought back from the task
+    // bar.
     showMinimized();
 }
 

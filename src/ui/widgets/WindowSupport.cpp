@@ -36,6 +36,12 @@ void clearToolTips(QWidget* window)
         w->setToolTip(QString());
 }
 
+void clearToolTipsWhenOff(QWidget* window, bool toolTipsOn)
+{
+    if (!toolTipsOn)
+        clearToolTips(window);
+}
+
 void attachToOwner(QWidget* dialog, QWidget* owner)
 {
     if (!owner)

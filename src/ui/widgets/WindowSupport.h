@@ -18,6 +18,8 @@ QPoint keptOnScreen(const QRect& frame, const QRect& free);
 
 // Clears the tool tips of a window and all its controls (tool tips off).
 void clearToolTips(QWidget* window);
+// What every window does as it loads while tool tips are switched off.
+void clearToolTipsWhenOff(QWidget* window, bool toolTipsOn);
 
 // A dialog owned by the main window without being its child widget, so
 // that disabling the main window while the dialog runs leaves the dialog
