@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QClipboard;
+
+// The desktop clipboard as the program uses it: plain text only, marked as a
+// secret so clipboard managers and histories do not keep it
+// ("x-kde-passwordManagerHint: secret"), and cleared only while it still
+// holds what the program put there. What the program copied is remembered as
+// a digest, never as the text.
+class SecureClipboard
+{
+public:
+    // The application's clipboard by default; tests may hand another.
+    explicit SecureClipboard(QClipboard* clipboard = nullptr);
+
+    // Empties the clipboard, then puts `text` on it (nothing for an empty
+    // text). False when the clipboard would not take it.
+    bool setText(const QString& text);
+
+    // Empties the clipboard if it still holds the program's last text; a text
+    // the person copied since is left alone. True when something was removed.
+    bool clearOwn();
+
+    // Whether the clipboard still holds what the program put there.
+    bool holdsOwnText() const;
+
+    static const char* const SecretHintType; // "x-kde-passwordManagerHint"
+
+private:
+    QClipboard* clipboard() const;
+
+    QClipboard* m_clipboard = nullptr;
+    QByteArray m_digest; // of the last text put there; empty: none
+};
