@@ -1,5 +1,6 @@
 #include "store/EntryListModel.h"
 #include "store/EntryTable.h"
+#include "EntryBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,7 @@ namespace {
 
 EntryRecord entry(const QString& title)
 {
-    EntryRecord r;
-    r.setText(EntryField::EntryTitle, title);
-    r.setText(EntryField::ExpirationDate, QStringLiteral("NONE"));
-    return r;
+    return makeEntry(title, QString());
 }
 
 QStringList titlesInListOrder(const EntryListModel& m, const EntryTable& t)

@@ -11,12 +11,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "WidgetDriving.h"
+
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 TEST(Cp1252Input, LineEditRefusesTypedAndPastedCharactersOutsideTheCodePage)
@@ -205,4 +209,24 @@ TEST(BevelPanel, ADisabledPanelGreysItsPicture)
     const QColor grey = centre();
     EXPECT_NE(grey, QColor(Qt::red));
     EXPECT_LT(qAbs(grey.red() - grey.green()), 40); // no longer red
+}
+
+// The test helper that answers modal windows: a window that never comes
+// fails the test by name, and the window blocking in its place is closed.
+TEST(ModalAnswer, AWindowThatNeverShowsFailsTheTestInsteadOfHangingIt)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            QDialog other;
+            other.setObjectName(QStringLiteral("FRM_OTHER"));
+            const auto answer = whenShown(QStringLiteral("FRM_EXPECTED"), [](QWidget*) {}, 200);
+            other.exec();
+        },
+        "the window FRM_EXPECTED was not shown within 200 ms, FRM_OTHER was shown instead");
+
+    QDialog expected;
+    expected.setObjectName(QStringLiteral("FRM_EXPECTED"));
+    const auto answer = whenShown(QStringLiteral("FRM_EXPECTED"), [](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    EXPECT_EQ(expected.exec(), QDialog::Accepted);
+    EXPECT_TRUE(answer.answered());
 }
