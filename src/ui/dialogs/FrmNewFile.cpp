@@ -4,7 +4,7 @@
 #include "ui/widgets/WindowSupport.h"
 #include "ui/widgets/DrawnIcons.h"
 #include "ui/widgets/MaskedEdit.h"
-#include "ui/entrydialogs/PasswordStrengthDisplay.h"
+#include "ui/widgets/PasswordStrengthDisplay.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,14 +1,15 @@
 #include "ui/entrydialogs/EntryDialogs.h"
 
-#include "ui/entrydialogs/DialogSupport.h"
+#include "config/ProgramState.h"
+#include "entries/NotesRules.h"
+#include "platform/MainWindowApi.h"
+#include "ui/ModalRun.h"
 #include "ui/entrydialogs/FrmAdd.h"
 #include "ui/entrydialogs/FrmNotes.h"
 #include "ui/entrydialogs/FrmPasswords.h"
-#include "platform/MainWindowApi.h"
-#include "entries/NotesRules.h"
-#include "config/ProgramState.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 
 namespace {
@@ -20,8 +21,8 @@ FrmAdd* openEntryDialog(EntryDialogMode mode, ProgramState& state, Prompter& pro
     if (main.alwaysOnTop())
         main.dropTopmost();
 
+    // Deletes itself when it closes (it enables the main window again then).
     auto* dialog = new FrmAdd(mode, state, prompter, main);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::ApplicationModal);
     if (mode == EntryDialogMode::Edit) {
         const EntryTable& table = state.file.table;
@@ -33,8 +34,10 @@ FrmAdd* openEntryDialog(EntryDialogMode mode, ProgramState& state, Prompter& pro
         state.notesBuffer.clear();
     }
     main.setMainEnabled(false);
-    WindowSupport::attachToOwner(dialog, owner);
-    dialog->adjustSize();
+    if (owner) {
+        WindowSupport::attachToOwner(dialog, owner);
+        QObject::connect(owner, &QObject::destroyed, dialog, &FrmAdd::ownerGone);
+    }
     if (owner && owner->screen())
         dialog->move(owner->screen()->availableGeometry().center() - dialog->rect().center());
     else
@@ -47,8 +50,7 @@ FrmAdd* openEntryDialog(EntryDialogMode mode, ProgramState& state, Prompter& pro
 
 FrmAdd* openAddEntryDialog(ProgramState& state, Prompter& prompter, MainWindowApi& main, QWidget* owner)
 {
-    FrmAdd* dialog = openEntryDialog(EntryDialogMode::Add, state, prompter, main, owner);
-    return dialog;
+    return openEntryDialog(EntryDialogMode::Add, state, prompter, main, owner);
 }
 
 FrmAdd* openEditEntryDialog(ProgramState& state, Prompter& prompter, MainWindowApi& main, QWidget* owner)
@@ -62,6 +64,7 @@ FrmAdd* openEditEntryDialog(ProgramState& state, Prompter& prompter, MainWindowA
 FrmNotes* openNotesWindow(ProgramState& state, Prompter& prompter, MainWindowApi& main, QWidget* mainWindow)
 {
     if (mainWindow) {
+        // Unloaded without "&Close" or "&Cancel": nothing is written.
         const auto open = mainWindow->findChildren<FrmNotes*>(QString(), Qt::FindDirectChildrenOnly);
         for (FrmNotes* old : open)
             delete old;
@@ -70,7 +73,6 @@ FrmNotes* openNotesWindow(ProgramState& state, Prompter& prompter, MainWindowApi
     auto* notes = new FrmNotes(state, prompter, main, mainWindow);
     if (main.alwaysOnTop())
         notes->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    notes->adjustSize();
 
     QScreen* screen = mainWindow && mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -87,24 +89,22 @@ FrmNotes* openNotesWindow(ProgramState& state, Prompter& prompter, MainWindowApi
 
 bool openGeneratorOptions(ProgramState& state, Prompter& prompter, MainWindowApi* main, QWidget* owner)
 {
-    FrmPasswords* dialog = nullptr;
-    if (main) {
-        if (main->alwaysOnTop())
-            main->dropTopmost();
-        dialog = new FrmPasswords(state, prompter);
-        WindowSupport::attachToOwner(dialog, owner);
-        dialog->adjustSize();
-        dialog->move(main->mainGeometry().topLeft());
-        main->setMainEnabled(false);
-    } else {
-        dialog = new FrmPasswords(state, prompter, owner);
-        dialog->adjustSize();
-        WindowSupport::centreOnScreen(dialog);
-    }
-    dialog->setWindowModality(Qt::ApplicationModal);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    delete dialog;
-    if (main)
-        main->setMainEnabled(true);
-    return accepted;
+    const auto place = [main](FrmPasswords& dialog) {
+        if (main)
+            dialog.move(main->mainGeometry().topLeft());
+        else
+            WindowSupport::centreOnScreen(&dialog);
+    };
+    return runModalWith<FrmPasswords>(owner, main, place, state, prompter) == QDialog::Accepted;
+}
+
+bool openGeneratorOptionsOver(ProgramState& state, Prompter& prompter, QWidget* owner, const QPoint& topLeft,
+                              const std::function<void(QDialog*)>& started)
+{
+    const auto prepare = [&](FrmPasswords& dialog) {
+        dialog.move(topLeft);
+        if (started)
+            started(&dialog);
+    };
+    return runModalWith<FrmPasswords>(owner, nullptr, prepare, state, prompter) == QDialog::Accepted;
 }

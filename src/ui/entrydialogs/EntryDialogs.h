@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
+
 class FrmAdd;
 class FrmNotes;
 class MainWindowApi;
 class Prompter;
+class QDialog;
+class QPoint;
 class QWidget;
 struct ProgramState;
 
@@ -11,13 +15,19 @@ struct ProgramState;
 // window's widget: the dialogs stay above it and are centred on its screen,
 // but are not its child widgets, so disabling the main window while they run
 // leaves them usable.
+//
+// Lifetimes: the add/edit dialog and the notes window do not block their
+// opener; they are created with `new`, delete themselves when they close,
+// and the opener keeps them through a QPointer. The generator options block:
+// a stack object run by runModal() (ui/ModalRun.h).
 
 // The add command: resets the lock and exit counters, leaves always-on-top,
 // disables the main window and shows FRM_ADD for a new entry (with a
 // suggested password when the configuration asks for one). Returns at once;
 // the dialog is application-modal and deletes itself when it closes, after
 // enabling the main window again. OK adds the entry, rebuilds the list on it
-// and marks the file changed (see acceptEntry()).
+// and marks the file changed (see acceptEntry()). When `owner` is destroyed
+// first, the dialog closes without touching `main` again.
 FrmAdd* openAddEntryDialog(ProgramState& state, Prompter& prompter, MainWindowApi& main, QWidget* owner);
 
 // The edit command on the current entry (the table's current index): as
@@ -25,7 +35,8 @@ FrmAdd* openAddEntryDialog(ProgramState& state, Prompter& prompter, MainWindowAp
 // nothing while the file has no entries.
 FrmAdd* openEditEntryDialog(ProgramState& state, Prompter& prompter, MainWindowApi& main, QWidget* owner);
 
-// The notes command: closes a notes window that is still open, makes room
+// The notes command: closes a notes window that is still open (so "Notes..."
+// on an open window loads it afresh with the stored notes), makes room
 // on the screen (moving the main window through `main`), places the new
 // window under the main window's right edge and shows it, not modal. Sets
 // ProgramState::notesWindowOpen. The returned window is a child window of
@@ -40,3 +51,10 @@ FrmNotes* openNotesWindow(ProgramState& state, Prompter& prompter, MainWindowApi
 // Other dialogs that open it pass `main` as null and themselves as `owner`;
 // it is then modal over them.
 bool openGeneratorOptions(ProgramState& state, Prompter& prompter, MainWindowApi* main, QWidget* owner);
+
+// The generator options over another blocking-capable dialog (`owner`, the
+// add/edit dialog), placed at `topLeft` (the main window's corner). `started`
+// receives the window once it exists, so the owner can close it together
+// with itself. Returns true on "&OK".
+bool openGeneratorOptionsOver(ProgramState& state, Prompter& prompter, QWidget* owner, const QPoint& topLeft,
+                              const std::function<void(QDialog*)>& started);

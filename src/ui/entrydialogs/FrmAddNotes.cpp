@@ -1,22 +1,22 @@
 #include "ui/entrydialogs/FrmAddNotes.h"
 
-#include "ui/widgets/BevelPanel.h"
-#include "ui/widgets/Cp1252Input.h"
-#include "ui/entrydialogs/DialogSupport.h"
-#include "store/FixedText.h"
-#include "entries/NotesRules.h"
 #include "config/ProgramState.h"
+#include "entries/NotesRules.h"
+#include "store/FixedText.h"
+#include "ui/entrydialogs/DialogSupport.h"
+#include "ui/entrydialogs/EntryDialogControls.h"
+#include "ui/widgets/BevelPanel.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
-FrmAddNotes::FrmAddNotes(ProgramState& state, const QString& entryTitle, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+FrmAddNotes::FrmAddNotes(ProgramState& state, const QString& entryTitle)
+    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
     , m_state(state)
+    , m_loaded(state.notesBuffer)
 {
     setObjectName(QStringLiteral("FRM_ADD_NOTES"));
     setWindowTitle(QStringLiteral("Entry Notes"));
@@ -27,20 +27,22 @@ FrmAddNotes::FrmAddNotes(ProgramState& state, const QString& entryTitle, QWidget
     auto* head = new QHBoxLayout;
     auto* listTitle = new QLabel(QStringLiteral("Entry Notes For:"), frame);
     listTitle->setObjectName(QStringLiteral("LBL_LIST_TITLE"));
-    auto* title = new BevelPanel(FixedText::trimmed(entryTitle), frame);
-    title->setObjectName(QStringLiteral("LBL_ENTRY_TITLE"));
-    title->setMinimumWidth(180);
+    // The panel draws "&&" as "&": a typed "&" is doubled so it shows.
+    const QString title = FixedText::trimmed(entryTitle);
+    auto* titlePanel = new BevelPanel(QString(title).replace(QLatin1Char('&'), QLatin1String("&&")), frame);
+    titlePanel->setObjectName(QStringLiteral("LBL_ENTRY_TITLE"));
+    titlePanel->setAccessibleName(QStringLiteral("Entry Notes For: ") + title);
+    titlePanel->setMinimumWidth(180);
     auto* move = new MoveHandle(frame);
     head->addWidget(listTitle);
-    head->addWidget(title, 1);
+    head->addWidget(titlePanel, 1);
     head->addWidget(move);
     layout->addLayout(head);
 
-    m_notes = new Cp1252PlainTextEdit(frame);
+    m_notes = new NotesEdit(frame);
     m_notes->setObjectName(QStringLiteral("TXT_NOTES"));
-    m_notes->setMaxLength(MaxNotesLength);
     m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_notes->setPlainText(state.notesBuffer);
+    m_notes->setPlainText(notesForEditing(state.notesBuffer));
     m_notes->setAccessibleName(tr("Entry notes"));
     listTitle->setBuddy(m_notes);
     m_notes->setMinimumSize(380, 120);
@@ -61,9 +63,10 @@ FrmAddNotes::FrmAddNotes(ProgramState& state, const QString& entryTitle, QWidget
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
 
-    connect(ok, &QPushButton::clicked, this, &FrmAddNotes::ok);
+    connect(ok, &QPushButton::clicked, this, &FrmAddNotes::onOk);
     connect(cancel, &QPushButton::clicked, this, &FrmAddNotes::reject);
-    adjustSize();
+    // Sized to its frame panel, once.
+    setFixedSize(sizeHint());
     m_notes->setFocus();
 }
 
@@ -71,7 +74,6 @@ void FrmAddNotes::placeBeside(QWidget* dialog)
 {
     if (!dialog)
         return;
-    adjustSize();
     QScreen* screen = dialog->screen();
     if (!screen)
         return;
@@ -82,8 +84,11 @@ void FrmAddNotes::placeBeside(QWidget* dialog)
     move(p.notesTopLeft);
 }
 
-void FrmAddNotes::ok()
+void FrmAddNotes::onOk()
 {
-    m_state.notesBuffer = FixedText::trimmed(m_notes->toPlainText());
+    // Text the user did not touch goes back exactly as it came.
+    const QString typed = m_notes->toPlainText();
+    if (typed != notesForEditing(m_loaded))
+        m_state.notesBuffer = FixedText::trimmed(notesForStoring(typed));
     accept();
 }

@@ -3,6 +3,8 @@
 #include "ui/widgets/BevelPanel.h"
 #include "ui/widgets/Cp1252Input.h"
 #include "ui/entrydialogs/DialogSupport.h"
+#include "ui/entrydialogs/EntryDialogControls.h"
+#include "ui/entrydialogs/ErrorPlaces.h"
 #include "platform/ErrorBoxes.h"
 #include "store/FixedText.h"
 #include "ui/widgets/FloodBar.h"
@@ -31,29 +33,47 @@ FrmNotes::FrmNotes(ProgramState& state, Prompter& prompter, MainWindowApi& main,
     setWindowTitle(QStringLiteral("Entry Notes"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* frame = WindowSupport::raisedFrame(this);
-
+    QFrame* frame = WindowSupport::raisedFrame(this);
     auto* layout = new QGridLayout(frame);
+    buildHead(frame, layout);
+    buildText(frame, layout);
+    buildButtons(frame, layout);
+    connectControls();
+
+    // Loading.
+    followCurrentEntry();
+    if (state.config.TOOL_TIPS == 0)
+        WindowSupport::clearToolTips(this);
+    if (const Error error = NotesWindow::loaded(state))
+        showStandardError(prompter, error, ErrorPlace::NotesLoad);
+    // Sized to its frame panel, once: the window never grows with its text.
+    setFixedSize(sizeHint());
+}
+
+void FrmNotes::buildHead(QFrame* frame, QGridLayout* layout)
+{
     auto* head = new QHBoxLayout;
-    auto* listTitle = new QLabel(QStringLiteral("Entry Notes For:"), frame);
-    listTitle->setObjectName(QStringLiteral("LBL_LIST_TITLE"));
+    m_listTitle = new QLabel(QStringLiteral("Entry Notes For:"), frame);
+    m_listTitle->setObjectName(QStringLiteral("LBL_LIST_TITLE"));
     m_title = new BevelPanel(frame);
     m_title->setObjectName(QStringLiteral("LBL_ENTRY_TITLE"));
     m_title->setMinimumWidth(200);
     auto* move = new MoveHandle(frame);
     move->setToolTip(QStringLiteral("Click and drag on this icon to move the notes window around the screen"));
-    head->addWidget(listTitle);
+    head->addWidget(m_listTitle);
     head->addWidget(m_title, 1);
     head->addWidget(move);
     layout->addLayout(head, 0, 0, 1, 2);
+}
 
-    m_notes = new Cp1252PlainTextEdit(frame);
+void FrmNotes::buildText(QFrame* frame, QGridLayout* layout)
+{
+    m_notes = new NotesEdit(frame);
     m_notes->setObjectName(QStringLiteral("TXT_NOTES"));
-    m_notes->setMaxLength(MaxNotesLength);
     m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_notes->setAccessibleName(tr("Entry notes"));
     m_notes->setMinimumSize(420, 110);
-    listTitle->setBuddy(m_notes);
+    m_listTitle->setBuddy(m_notes);
     layout->addWidget(m_notes, 1, 0);
 
     // Characters used, over the 800 there is room for, and the same as a bar.
@@ -79,42 +99,40 @@ FrmNotes::FrmNotes(ProgramState& state, Prompter& prompter, MainWindowApi& main,
     side->addWidget(m_bar);
     side->addStretch();
     layout->addLayout(side, 1, 1);
+}
 
+void FrmNotes::buildButtons(QFrame* frame, QGridLayout* layout)
+{
     auto* buttons = new QHBoxLayout;
-    auto* copy = new QPushButton(QStringLiteral("Copy"), frame);
-    copy->setObjectName(QStringLiteral("CMD_COPY"));
+    m_copy = new QPushButton(QStringLiteral("Copy"), frame);
+    m_copy->setObjectName(QStringLiteral("CMD_COPY"));
     m_update = new QPushButton(QStringLiteral("&Apply"), frame);
     m_update->setObjectName(QStringLiteral("CMD_UPDATE"));
     m_update->setToolTip(QStringLiteral("Update the current entry notes without closing the window"));
     m_update->setEnabled(false);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), frame);
-    cancel->setObjectName(QStringLiteral("CMD_CANCEL"));
-    cancel->setToolTip(QStringLiteral("Close the window without changes"));
-    auto* close = new QPushButton(QStringLiteral("&Close"), frame);
-    close->setObjectName(QStringLiteral("CMD_OK"));
-    close->setToolTip(QStringLiteral("Close the window and update the notes text"));
-    for (QPushButton* b : {copy, m_update, cancel, close})
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), frame);
+    m_cancel->setObjectName(QStringLiteral("CMD_CANCEL"));
+    m_cancel->setToolTip(QStringLiteral("Close the window without changes"));
+    m_ok = new QPushButton(QStringLiteral("&Close"), frame);
+    m_ok->setObjectName(QStringLiteral("CMD_OK"));
+    m_ok->setToolTip(QStringLiteral("Close the window and update the notes text"));
+    for (QPushButton* b : {m_copy, m_update, m_cancel, m_ok})
         b->setAutoDefault(false);
-    buttons->addWidget(copy);
+    buttons->addWidget(m_copy);
     buttons->addStretch();
     buttons->addWidget(m_update);
-    buttons->addWidget(cancel);
-    buttons->addWidget(close);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_ok);
     layout->addLayout(buttons, 2, 0, 1, 2);
+}
 
-    connect(m_notes, &Cp1252PlainTextEdit::textChanged, this, &FrmNotes::textChanged);
-    connect(copy, &QPushButton::clicked, this, &FrmNotes::copyClicked);
-    connect(m_update, &QPushButton::clicked, this, &FrmNotes::applyClicked);
-    connect(cancel, &QPushButton::clicked, this, &FrmNotes::cancelClicked);
-    connect(close, &QPushButton::clicked, this, &FrmNotes::closeClicked);
-
-    // Loading.
-    followCurrentEntry();
-    if (state.config.TOOL_TIPS == 0)
-        WindowSupport::clearToolTips(this);
-    if (const Error error = NotesWindow::loaded(state))
-        showStandardError(prompter, error, QStringLiteral("FRM_NOTES: FORM_LOAD"));
-    adjustSize();
+void FrmNotes::connectControls()
+{
+    connect(m_notes, &NotesEdit::textChanged, this, &FrmNotes::onTextChanged);
+    connect(m_copy, &QPushButton::clicked, this, &FrmNotes::onCopy);
+    connect(m_update, &QPushButton::clicked, this, &FrmNotes::onApply);
+    connect(m_cancel, &QPushButton::clicked, this, &FrmNotes::onCancel);
+    connect(m_ok, &QPushButton::clicked, this, &FrmNotes::onClose);
 }
 
 FrmNotes::~FrmNotes()
@@ -132,14 +150,21 @@ QString FrmNotes::notesText() const
     return m_notes->toPlainText();
 }
 
-void FrmNotes::setTextByProgram(const QString& text)
+void FrmNotes::setTextByProgram(const QString& storedText)
 {
     // The counters follow (setPlainText signals even for the same text);
     // nothing counts as edited.
+    m_stored = storedText;
+    m_edited = false;
     m_filling = true;
-    m_notes->setPlainText(text);
-    textChanged();
+    m_notes->setPlainText(notesForEditing(storedText));
+    onTextChanged();
     m_filling = false;
+}
+
+QString FrmNotes::textToStore() const
+{
+    return m_edited ? notesForStoring(m_notes->toPlainText()) : m_stored;
 }
 
 void FrmNotes::showEntry(const QString& notes, const QString& titleDisplay)
@@ -158,38 +183,42 @@ void FrmNotes::followCurrentEntry()
     showEntry(notes, m_main.currentEntryTitleText());
 }
 
-void FrmNotes::textChanged()
+void FrmNotes::onTextChanged()
 {
     const NotesLength used = notesLength(m_notes->toPlainText());
     m_length->setText(QString::number(used.length));
     m_bar->setPercent(used.percent);
     if (!m_filling) {
+        m_edited = true;
         m_update->setEnabled(true);
         m_state.markChanged();
     }
 }
 
-void FrmNotes::applyClicked()
+void FrmNotes::onApply()
 {
-    NotesWindow::apply(m_state, m_notes->toPlainText());
+    const QString text = FixedText::trimmed(textToStore());
+    NotesWindow::apply(m_state, text);
+    m_stored = text;
+    m_edited = false;
     m_update->setEnabled(false);
 }
 
-void FrmNotes::closeClicked()
+void FrmNotes::onClose()
 {
-    NotesWindow::close(m_state, m_main, m_notes->toPlainText());
+    NotesWindow::close(m_state, m_main, textToStore());
     finish();
     close();
 }
 
-void FrmNotes::cancelClicked()
+void FrmNotes::onCancel()
 {
     NotesWindow::cancel(m_state, m_main);
     finish();
     close();
 }
 
-void FrmNotes::copyClicked()
+void FrmNotes::onCopy()
 {
     QApplication::clipboard()->setText(FixedText::trimmed(m_notes->toPlainText()));
     m_main.armClipboardIndicator();
@@ -211,7 +240,7 @@ void FrmNotes::finish()
 void FrmNotes::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        cancelClicked();
+        onCancel();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -1,17 +1,19 @@
 #include "ui/entrydialogs/FrmPasswords.h"
 
 #include "config/ConfigFile.h"
-#include "ui/widgets/Cp1252Input.h"
-#include "ui/entrydialogs/DialogSupport.h"
-#include "platform/ErrorBoxes.h"
-#include "store/FixedText.h"
+#include "config/ProgramState.h"
 #include "entries/GeneratorOptionsRules.h"
-#include "ui/widgets/MaskedEdit.h"
 #include "passwords/PasswordGenerator.h"
 #include "passwords/PasswordStrength.h"
-#include "ui/entrydialogs/PasswordStrengthDisplay.h"
-#include "config/ProgramState.h"
+#include "platform/ErrorBoxes.h"
 #include "platform/Prompter.h"
+#include "store/FixedText.h"
+#include "ui/entrydialogs/EntryDialogControls.h"
+#include "ui/entrydialogs/ErrorPlaces.h"
+#include "ui/widgets/PasswordStrengthDisplay.h"
+#include "ui/widgets/Cp1252Input.h"
+#include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WindowSupport.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,6 +27,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <cerrno>
+
 namespace {
 
 QRadioButton* option(QWidget* parent, const char* name, const QString& caption)
@@ -34,10 +38,18 @@ QRadioButton* option(QWidget* parent, const char* name, const QString& caption)
     return b;
 }
 
+QPushButton* dialogButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
 } // namespace
 
-FrmPasswords::FrmPasswords(ProgramState& state, Prompter& prompter, QWidget* parent)
-    : QDialog(parent)
+FrmPasswords::FrmPasswords(ProgramState& state, Prompter& prompter)
+    : QDialog(nullptr)
     , m_state(state)
     , m_prompter(prompter)
 {
@@ -45,25 +57,45 @@ FrmPasswords::FrmPasswords(ProgramState& state, Prompter& prompter, QWidget* par
     setWindowTitle(QStringLiteral("Generated Password Options"));
 
     auto* layout = new QVBoxLayout(this);
+    buildInstructions(layout);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    buildUseAndCase(grid);
+    buildLength(grid);
+    buildExclude(grid);
+    buildExampleAndStrength(grid);
+    buildButtons(layout);
+
+    loadOptions();
+    connectControls();
+    // A fixed window: nothing in it (the example least of all) resizes it.
+    layout->activate();
+    setFixedSize(sizeHint());
+}
+
+// ------------------------------------------------------------------ building
+
+void FrmPasswords::buildInstructions(QVBoxLayout* layout)
+{
     auto* instructions = new QLabel(QStringLiteral("Configure password options below..."), this);
     QFont bold = instructions->font();
     bold.setBold(true);
     instructions->setFont(bold);
     layout->addWidget(instructions);
+}
 
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
-
+void FrmPasswords::buildUseAndCase(QGridLayout* grid)
+{
     // Two groups of three: what to draw from, and which case.
     auto* useLabel = new QLabel(QStringLiteral("Use:"), this);
     m_letters = option(this, "OPT_LETTERS", QStringLiteral("&Letters"));
     m_numbers = option(this, "OPT_NUMBERS", QStringLiteral("&Numbers"));
     m_lettersNumbers = option(this, "OPT_LN", QStringLiteral("&Both"));
-    auto* useGroup = new QButtonGroup(this);
+    m_useGroup = new QButtonGroup(this);
     grid->addWidget(useLabel, 0, 0);
     int column = 1;
     for (QRadioButton* b : {m_letters, m_numbers, m_lettersNumbers}) {
-        useGroup->addButton(b);
+        m_useGroup->addButton(b);
         grid->addWidget(b, 0, column++);
     }
     useLabel->setBuddy(m_letters);
@@ -72,11 +104,11 @@ FrmPasswords::FrmPasswords(ProgramState& state, Prompter& prompter, QWidget* par
     m_upper = option(this, "OPT_UPPER", QStringLiteral("&Upper"));
     m_lower = option(this, "OPT_LOWER", QStringLiteral("Lo&wer"));
     m_upperLower = option(this, "OPT_UL", QStringLiteral("Bot&h"));
-    auto* caseGroup = new QButtonGroup(this);
+    m_caseGroup = new QButtonGroup(this);
     grid->addWidget(caseLabel, 1, 0);
     column = 1;
     for (QRadioButton* b : {m_upper, m_lower, m_upperLower}) {
-        caseGroup->addButton(b);
+        m_caseGroup->addButton(b);
         grid->addWidget(b, 1, column++);
     }
     caseLabel->setBuddy(m_upper);
@@ -84,8 +116,11 @@ FrmPasswords::FrmPasswords(ProgramState& state, Prompter& prompter, QWidget* par
     m_special = new QCheckBox(QStringLiteral("Include &Special Characters in All Passwords (ie. @#$%)"), this);
     m_special->setObjectName(QStringLiteral("CHK_SPECIAL"));
     grid->addWidget(m_special, 2, 0, 1, 4);
+}
 
-    auto* lengthCaption = new QLabel(QStringLiteral("Password Length:"), this);
+void FrmPasswords::buildLength(QGridLayout* grid)
+{
+    auto* caption = new QLabel(QStringLiteral("Password Length:"), this);
     m_length = new QScrollBar(Qt::Horizontal, this);
     m_length->setObjectName(QStringLiteral("HSB_PASSWORD_LENGTH"));
     m_length->setRange(MinPasswordLength, MaxPasswordLength);
@@ -93,40 +128,51 @@ FrmPasswords::FrmPasswords(ProgramState& state, Prompter& prompter, QWidget* par
     m_length->setPageStep(5);
     m_length->setMinimumWidth(160);
     m_length->setAccessibleName(tr("Password length"));
+    // A Tab stop like any other value: Left/Right and Down/Up step by one,
+    // Page Down/Page Up by five.
+    m_length->setFocusPolicy(Qt::StrongFocus);
+    m_length->setInvertedControls(false);
     m_lengthLabel = new QLabel(this);
     m_lengthLabel->setObjectName(QStringLiteral("LBL_PASSWORD_LENGTH"));
     m_lengthLabel->setMinimumWidth(m_lengthLabel->fontMetrics().horizontalAdvance(QStringLiteral("999")));
-    lengthCaption->setBuddy(m_length);
-    grid->addWidget(lengthCaption, 3, 0);
+    caption->setBuddy(m_length);
+    grid->addWidget(caption, 3, 0);
     grid->addWidget(m_length, 3, 1, 1, 2);
     grid->addWidget(m_lengthLabel, 3, 3);
+}
 
-    auto* excludeCaption = new QLabel(QStringLiteral("Exclude Characters:"), this);
+void FrmPasswords::buildExclude(QGridLayout* grid)
+{
+    auto* caption = new QLabel(QStringLiteral("Exclude Characters:"), this);
     m_exclude = new QLineEdit(this);
     m_exclude->setObjectName(QStringLiteral("TXT_EXCLUDE_CHARACTERS"));
     m_exclude->setMaxLength(MaxExcludeTyped);
     restrictToCp1252(m_exclude);
-    excludeCaption->setBuddy(m_exclude);
-    grid->addWidget(excludeCaption, 4, 0);
+    caption->setBuddy(m_exclude);
+    grid->addWidget(caption, 4, 0);
     grid->addWidget(m_exclude, 4, 1, 1, 3);
+}
 
+void FrmPasswords::buildExampleAndStrength(QGridLayout* grid)
+{
     auto* exampleCaption = new QLabel(QStringLiteral("Example:"), this);
-    m_example = new QLabel(this);
+    m_example = new ElidedLabel(this);
     m_example->setObjectName(QStringLiteral("LBL_EXAMPLE"));
-    m_example->setTextFormat(Qt::PlainText);
     m_example->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_example->setFont(monospacedBoldFont());
     m_example->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_example->setAccessibleName(tr("Example password"));
-    auto* exampleButton = new QPushButton(QStringLiteral("&New"), this);
-    exampleButton->setObjectName(QStringLiteral("CMD_EXAMPLE"));
-    exampleButton->setToolTip(QStringLiteral("Make another example password"));
-    exampleButton->setAutoDefault(false);
-    exampleButton->setFocusPolicy(Qt::TabFocus);
-    exampleCaption->setBuddy(exampleButton);
+    // Room for the longest password; a wider font is cut with "…".
+    m_example->setMinimumWidth(m_example->fontMetrics().horizontalAdvance(QString(MaxPasswordLength, QLatin1Char('W')))
+                               + 2 * m_example->frameWidth() + 6);
+    // "&New" would share its key with "&Numbers".
+    m_newExample = dialogButton(this, "CMD_EXAMPLE", QStringLiteral("N&ew"));
+    m_newExample->setToolTip(QStringLiteral("Make another example password"));
+    m_newExample->setFocusPolicy(Qt::TabFocus);
+    exampleCaption->setBuddy(m_newExample);
     grid->addWidget(exampleCaption, 5, 0);
     grid->addWidget(m_example, 5, 1, 1, 2);
-    grid->addWidget(exampleButton, 5, 3);
+    grid->addWidget(m_newExample, 5, 3);
 
     auto* strengthCaption = new QLabel(QStringLiteral("Strength:"), this);
     m_strength = new StrengthBar(this);
@@ -134,26 +180,28 @@ FrmPasswords::FrmPasswords(ProgramState& state, Prompter& prompter, QWidget* par
     strengthCaption->setBuddy(m_strength);
     grid->addWidget(strengthCaption, 6, 0);
     grid->addWidget(m_strength, 6, 1, 1, 3);
+}
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("CMD_OK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CMD_CANCEL"));
-    cancel->setAutoDefault(false);
-    auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    help->setObjectName(QStringLiteral("CMD_HELP"));
-    help->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+void FrmPasswords::buildButtons(QVBoxLayout* layout)
+{
+    m_ok = dialogButton(this, "CMD_OK", QStringLiteral("&OK"));
+    m_ok->setDefault(true);
+    m_cancel = dialogButton(this, "CMD_CANCEL", QStringLiteral("&Cancel"));
+    m_help = dialogButton(this, "CMD_HELP", QStringLiteral("&Help"));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(m_ok);
+    row->addWidget(m_cancel);
+    row->addWidget(m_help);
     layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layout->addLayout(row);
+}
 
-    // Loading: the stored options into the controls.
-    const GeneratorOptions o = GeneratorOptions::fromConfig(state.config);
+void FrmPasswords::loadOptions()
+{
+    // The stored options into the controls; no example is made meanwhile.
+    m_loading = true;
+    const GeneratorOptions o = GeneratorOptions::fromConfig(m_state.config);
     using Use = GeneratorOptions::Use;
     using Case = GeneratorOptions::Case;
     (o.use == Use::Letters ? m_letters : o.use == Use::Numbers ? m_numbers : m_lettersNumbers)->setChecked(true);
@@ -165,26 +213,32 @@ FrmPasswords::FrmPasswords(ProgramState& state, Prompter& prompter, QWidget* par
     m_length->setValue(qBound(MinPasswordLength, o.length, MaxPasswordLength));
     m_lengthLabel->setText(QString::number(m_length->value()));
     m_exclude->setText(FixedText::trimmed(o.exclude));
-    if (state.config.TOOL_TIPS == 0)
+    if (m_state.config.TOOL_TIPS == 0) {
         WindowSupport::clearToolTips(this);
+        m_example->setToolTipsShown(false);
+    }
     m_loading = false;
+}
 
+void FrmPasswords::connectControls()
+{
+    tabStopOnChecked(m_useGroup);
+    tabStopOnChecked(m_caseGroup);
     for (QRadioButton* b : {m_letters, m_numbers, m_lettersNumbers, m_upper, m_lower, m_upperLower})
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
-                optionChanged();
+                onOptionChanged();
         });
-    connect(m_special, &QCheckBox::toggled, this, &FrmPasswords::optionChanged);
-    connect(m_length, &QScrollBar::valueChanged, this, [this](int value) {
-        m_lengthLabel->setText(QString::number(value));
-        optionChanged();
-    });
-    connect(m_exclude, &QLineEdit::textChanged, this, &FrmPasswords::excludeChanged);
-    connect(exampleButton, &QPushButton::clicked, this, &FrmPasswords::newExample);
-    connect(ok, &QPushButton::clicked, this, &FrmPasswords::ok);
-    connect(cancel, &QPushButton::clicked, this, &FrmPasswords::reject);
-    connect(help, &QPushButton::clicked, this, &FrmPasswords::helpRequested);
+    connect(m_special, &QCheckBox::toggled, this, &FrmPasswords::onOptionChanged);
+    connect(m_length, &QScrollBar::valueChanged, this, &FrmPasswords::onLengthChanged);
+    connect(m_exclude, &QLineEdit::textChanged, this, &FrmPasswords::onExcludeChanged);
+    connect(m_newExample, &QPushButton::clicked, this, &FrmPasswords::onExample);
+    connect(m_ok, &QPushButton::clicked, this, &FrmPasswords::onOk);
+    connect(m_cancel, &QPushButton::clicked, this, &FrmPasswords::reject);
+    connect(m_help, &QPushButton::clicked, this, &FrmPasswords::helpRequested);
 }
+
+// ------------------------------------------------------------------ handlers
 
 int FrmPasswords::optionsRating() const
 {
@@ -196,7 +250,7 @@ void FrmPasswords::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     m_strength->setStrength(optionsRating());
-    newExample();
+    onExample();
 }
 
 void FrmPasswords::storeControls()
@@ -212,7 +266,7 @@ void FrmPasswords::storeControls()
     storeGeneratorOptions(m_state.config, o);
 }
 
-void FrmPasswords::optionChanged()
+void FrmPasswords::onOptionChanged()
 {
     if (m_loading)
         return;
@@ -220,10 +274,16 @@ void FrmPasswords::optionChanged()
         b->setEnabled(!m_numbers->isChecked());
     storeControls();
     m_strength->setStrength(optionsRating());
-    newExample();
+    onExample();
 }
 
-void FrmPasswords::excludeChanged(const QString& text)
+void FrmPasswords::onLengthChanged(int length)
+{
+    m_lengthLabel->setText(QString::number(length));
+    onOptionChanged();
+}
+
+void FrmPasswords::onExcludeChanged(const QString& text)
 {
     if (m_loading)
         return;
@@ -237,26 +297,35 @@ void FrmPasswords::excludeChanged(const QString& text)
         return;
     }
     m_state.config.GEN_EXCLUDE = FixedText::trimmed(text);
-    newExample();
+    onExample();
 }
 
-void FrmPasswords::newExample()
+void FrmPasswords::onExample()
 {
     if (m_loading || !m_state.random || !m_state.clock)
         return;
     Error error;
     const QString example = SUB_GEN_PASSWORD(m_state.config, *m_state.random, *m_state.clock, &error);
     if (error)
-        showStandardError(m_prompter, error, QStringLiteral("MOD_MAIN: SUB_GEN_PASSWORD"));
-    m_example->setText(example);
+        showStandardError(m_prompter, error, ErrorPlace::GeneratePassword);
+    m_example->setFullText(example);
 }
 
-void FrmPasswords::ok()
+void FrmPasswords::onOk()
 {
     storeControls();
-    // A configuration file that cannot be written is not reported; the
-    // options stay in effect for this run.
-    SUB_WRITE_CONFIG(m_state.programDir, m_state.config);
+    errno = 0;
+    if (!SUB_WRITE_CONFIG(m_state.programDir, m_state.config)) {
+        // The options stay in effect for this run; the window stays open so
+        // the person sees they were not kept (Cancel keeps them in memory).
+        const int err = errno;
+        const QString what = QStringLiteral("The settings file TS.CFG could not be written.");
+        showStandardError(m_prompter,
+                          err != 0 ? Error::fromErrno(err, QStringLiteral("Tessarin"))
+                                   : Error::make(Error::WriteIncomplete, QStringLiteral("Tessarin"), what),
+                          ErrorPlace::GeneratorOk);
+        return;
+    }
     accept();
 }
 

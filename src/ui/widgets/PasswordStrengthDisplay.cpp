@@ -1,4 +1,4 @@
-#include "ui/entrydialogs/PasswordStrengthDisplay.h"
+#include "ui/widgets/PasswordStrengthDisplay.h"
 
 #include "passwords/PasswordStrength.h"
 
