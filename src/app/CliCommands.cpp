@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace Cli {
 namespace {
@@ -229,8 +231,8 @@ QVector<Id> byName(Layout layout)
     return ids;
 }
 
-void dumpJson(bool encrypted, const HeaderRecord& header, const QVector<EntryRecord>& entries,
-              const QString& computed, bool match, Io& io)
+// Entries [from, to) as they stand in the dump's "entries" array.
+void writeEntries(JsonText& j, const QVector<EntryRecord>& entries, int from, int to)
 {
     static const QVector<EntryField::Id> entryOrder = byName<EntryField::Id, EntryField::Count>(EntryField::layout);
     // Each entry field's `            "Name": ` in that order.
@@ -240,24 +242,7 @@ void dumpJson(bool encrypted, const HeaderRecord& header, const QVector<EntryRec
             keys << QByteArray(12, ' ') + '"' + EntryField::layout(id).name + "\": ";
         return keys;
     }();
-    static const QVector<HeaderField::Id> headerOrder =
-        byName<HeaderField::Id, HeaderField::Count>(HeaderField::layout);
-
-    JsonText j(io.out);
-    j.raw("{\n");
-    j.key(1, "checksum");
-    j.raw("{\n");
-    j.key(2, "computed");
-    j.text(computed);
-    j.raw(",\n");
-    j.key(2, "match");
-    j.raw(match ? "true,\n" : "false,\n");
-    j.key(2, "stored");
-    j.string(header.value(HeaderField::FileChecksum));
-    j.raw("\n    },\n");
-    j.key(1, "entries");
-    j.raw("[\n");
-    for (int i = 0; i < entries.size(); ++i) {
+    for (int i = from; i < to; ++i) {
         const char* rec = entries.at(i).bytes().constData();
         j.indent(2);
         j.raw("{\n");
@@ -275,6 +260,57 @@ void dumpJson(bool encrypted, const HeaderRecord& header, const QVector<EntryRec
         j.raw(i + 1 < entries.size() ? "},\n" : "}\n");
         j.flush();
     }
+}
+
+void dumpJson(bool encrypted, const HeaderRecord& header, const QVector<EntryRecord>& entries,
+              const QString& computed, bool match, Io& io)
+{
+    static const QVector<HeaderField::Id> headerOrder =
+        byName<HeaderField::Id, HeaderField::Count>(HeaderField::layout);
+
+    JsonText j(io.out);
+    j.raw("{\n");
+    j.key(1, "checksum");
+    j.raw("{\n");
+    j.key(2, "computed");
+    j.text(computed);
+    j.raw(",\n");
+    j.key(2, "match");
+    j.raw(match ? "true,\n" : "false,\n");
+    j.key(2, "stored");
+    j.string(header.value(HeaderField::FileChecksum));
+    j.raw("\n    },\n");
+    j.key(1, "entries");
+    j.raw("[\n");
+
+    // A large file's second half is written on a helper thread meanwhile,
+    // kept in pieces and handed on after the first half.
+    const int n = int(entries.size());
+    const bool split = n >= 1024 && std::thread::hardware_concurrency() > 1;
+    const int half = split ? n / 2 : n;
+    std::vector<QByteArray> tail;
+    const std::function<void(const QByteArray&)> keep = [&tail](const QByteArray& piece) {
+        tail.emplace_back(piece.constData(), piece.size());
+    };
+    std::thread helper;
+    if (split) {
+        writeEntries(j, entries, 0, 0); // the shared tables are set up before the helper starts
+        helper = std::thread([&] {
+            JsonText second(keep);
+            writeEntries(second, entries, half, n);
+            second.flush(true);
+        });
+    }
+    writeEntries(j, entries, 0, half);
+    if (helper.joinable()) {
+        helper.join();
+        j.flush(true);
+        for (QByteArray& piece : tail) {
+            io.out(piece);
+            OPENSSL_cleanse(piece.data(), size_t(piece.size()));
+        }
+    }
+
     j.raw("    ],\n");
     j.key(1, "form");
     j.raw(encrypted ? "\"encrypted\",\n" : "\"plain\",\n");

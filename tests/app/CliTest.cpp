@@ -274,8 +274,8 @@ TEST_F(CliTest, ChecksumMismatchDumpsWithOneWarning)
 
 // The dump writes its JSON itself; it must be exactly what QJsonDocument
 // writes for the same values, whatever bytes the fields hold (every one of
-// the 256, quotes, backslashes and control characters included), and for a
-// file without entries.
+// the 256, quotes, backslashes and control characters included), for a file
+// without entries, and for one large enough to be written on two threads.
 TEST_F(CliTest, DumpIsExactlyTheIndentedJsonOfItsValues)
 {
     QByteArray all;
@@ -285,7 +285,7 @@ TEST_F(CliTest, DumpIsExactlyTheIndentedJsonOfItsValues)
     r.setRaw(EntryField::EntryNotes, all + "\"\\\t\x7f");
     r.setRaw(EntryField::EntryTitle, " \x01 quoted \"title\" \\ ");
     r.setText(EntryField::UserName, QStringLiteral("\u00e9\u20ac"));
-    for (const int entries : {0, 1, 2}) {
+    for (const int entries : {0, 1, 2, 1500}) {
         InfoFile f;
         initNewFile(f, dir.path(), QStringLiteral("Bytes"), QString(), false, Clock());
         for (int i = 0; i < entries; ++i)
@@ -303,7 +303,7 @@ TEST_F(CliTest, DumpIsExactlyTheIndentedJsonOfItsValues)
         const QJsonArray list = doc[QStringLiteral("entries")].toArray();
         ASSERT_EQ(list.size(), entries);
         if (entries > 0) {
-            const QJsonObject e = list[0].toObject();
+            const QJsonObject e = list[entries - 1].toObject();
             EXPECT_EQ(e[QStringLiteral("Entry Notes")].toString(), r.text(EntryField::EntryNotes));
             EXPECT_EQ(e[QStringLiteral("Entry Title")].toString(), r.text(EntryField::EntryTitle));
             EXPECT_EQ(e[QStringLiteral("User Name")].toString(), QStringLiteral("\u00e9\u20ac"));
