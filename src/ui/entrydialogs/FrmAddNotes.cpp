@@ -3,9 +3,9 @@
 #include "config/ProgramState.h"
 #include "entries/NotesRules.h"
 #include "store/FixedText.h"
-#include "ui/entrydialogs/DialogSupport.h"
 #include "ui/entrydialogs/EntryDialogControls.h"
 #include "ui/widgets/BevelPanel.h"
+#include "ui/widgets/WindowSupport.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

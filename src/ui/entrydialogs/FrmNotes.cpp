@@ -1,8 +1,8 @@
 #include "ui/entrydialogs/FrmNotes.h"
 
 #include "ui/widgets/BevelPanel.h"
+#include "ui/widgets/WindowSupport.h"
 #include "ui/widgets/Cp1252Input.h"
-#include "ui/entrydialogs/DialogSupport.h"
 #include "ui/entrydialogs/EntryDialogControls.h"
 #include "ui/entrydialogs/ErrorPlaces.h"
 #include "platform/ErrorBoxes.h"
