@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTextCursor>
 #include <QWheelEvent>
 
@@ -161,6 +162,16 @@ void ElidedLabel::refresh()
         setText(shown);
     setToolTip(m_toolTips && shown != m_full ? m_full : QString());
     setAccessibleDescription(m_full);
+}
+
+// ------------------------------------------------------------------ buttons
+
+QPushButton* dialogButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
 }
 
 // ------------------------------------------------------------ radio groups

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 class QButtonGroup;
+class QPushButton;
 
 // Controls the entry dialogs share.
 
@@ -70,6 +71,10 @@ private:
     QString m_full;
     bool m_toolTips = true;
 };
+
+// A push button named `name` that Enter does not press unless it is the
+// window's default button.
+QPushButton* dialogButton(QWidget* parent, const char* name, const QString& caption);
 
 // Tab enters a radio group on its checked button (the arrow keys move within
 // the group): only the checked button is a Tab stop, whichever it becomes.

@@ -66,14 +66,6 @@ QPushButton* smallButton(QWidget* parent, const char* name, const QString& capti
     return b;
 }
 
-QPushButton* dialogButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 FrmAdd::FrmAdd(EntryDialogMode mode, ProgramState& state, Prompter& prompter, MainWindowApi& main)

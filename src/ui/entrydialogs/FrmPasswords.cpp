@@ -38,14 +38,6 @@ QRadioButton* option(QWidget* parent, const char* name, const QString& caption)
     return b;
 }
 
-QPushButton* dialogButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 FrmPasswords::FrmPasswords(ProgramState& state, Prompter& prompter)
