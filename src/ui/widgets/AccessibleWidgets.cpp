@@ -8,21 +8,33 @@
 
 namespace {
 
-class PanelButtonAccessible : public QAccessibleWidget
+// An accessible name set on the widget wins; otherwise the widget's own.
+class NamedAccessible : public QAccessibleWidget
 {
 public:
-    explicit PanelButtonAccessible(PanelButton* button)
-        : QAccessibleWidget(button, QAccessible::Button)
+    NamedAccessible(QWidget* widget, QAccessible::Role role)
+        : QAccessibleWidget(widget, role)
     {
     }
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name) {
-            const QString name = widget()->accessibleName();
-            return name.isEmpty() ? button()->text().remove(QLatin1Char('&')) : name;
-        }
-        return QAccessibleWidget::text(t);
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        const QString own = widget()->accessibleName();
+        return own.isEmpty() ? ownName() : own;
+    }
+
+protected:
+    virtual QString ownName() const = 0;
+};
+
+class PanelButtonAccessible : public NamedAccessible
+{
+public:
+    explicit PanelButtonAccessible(PanelButton* button)
+        : NamedAccessible(button, QAccessible::Button)
+    {
     }
 
     QStringList actionNames() const override
@@ -35,29 +47,23 @@ public:
     void doAction(const QString& action) override
     {
         if (action == pressAction() && widget()->isEnabled())
-            button()->click();
+            static_cast<PanelButton*>(widget())->click();
     }
 
-private:
-    PanelButton* button() const { return static_cast<PanelButton*>(widget()); }
+protected:
+    QString ownName() const override { return static_cast<PanelButton*>(widget())->text().remove(QLatin1Char('&')); }
 };
 
-class ValuePanelAccessible : public QAccessibleWidget
+class ValuePanelAccessible : public NamedAccessible
 {
 public:
     explicit ValuePanelAccessible(ValuePanel* panel)
-        : QAccessibleWidget(panel, QAccessible::StaticText)
+        : NamedAccessible(panel, QAccessible::StaticText)
     {
     }
 
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name) {
-            const QString own = widget()->accessibleName();
-            return own.isEmpty() ? static_cast<ValuePanel*>(widget())->spokenText() : own;
-        }
-        return QAccessibleWidget::text(t);
-    }
+protected:
+    QString ownName() const override { return static_cast<ValuePanel*>(widget())->spokenText(); }
 };
 
 QAccessibleInterface* factory(const QString&, QObject* object)
