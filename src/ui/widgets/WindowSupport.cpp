@@ -10,6 +10,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
 namespace WindowSupport {
 
 void centreOnScreen(QWidget* window)
@@ -44,6 +48,29 @@ void clearToolTipsWhenOff(QWidget* window, bool toolTipsOn)
         clearToolTips(window);
 }
 
+void keepOffTaskBar(QWidget* window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || window->isVisible())
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* c = x11->connection();
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return a;
+    };
+    // Set before the window is mapped; the window system keeps the states it
+    // does not manage itself when it maps the window.
+    const xcb_atom_t skip[2] = {atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), atom("_NET_WM_STATE"),
+                        XCB_ATOM_ATOM, 32, 2, skip);
+    xcb_flush(c);
+}
+
 void attachToOwner(QWidget* dialog, QWidget* owner)
 {
     if (!owner)
@@ -52,6 +79,7 @@ void attachToOwner(QWidget* dialog, QWidget* owner)
     dialog->winId(); // creates the native window so it can name its owner
     if (dialog->windowHandle() && top->windowHandle())
         dialog->windowHandle()->setTransientParent(top->windowHandle());
+    keepOffTaskBar(dialog);
 }
 
 QFrame* raisedFrame(QWidget* window)

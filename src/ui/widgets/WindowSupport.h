@@ -27,6 +27,10 @@ void clearToolTipsWhenOff(QWidget* window, bool toolTipsOn);
 // usable; the window system still keeps it above its owner.
 void attachToOwner(QWidget* dialog, QWidget* owner);
 
+// A window with no task-bar entry of its own (dialogs, notes and welcome
+// windows); called before the window is first shown.
+void keepOffTaskBar(QWidget* window);
+
 // The raised frame that fills a borderless window and stands in for its
 // missing title bar; the window's controls go inside it.
 QFrame* raisedFrame(QWidget* window);
