@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not write the bench file\n");
         return 1;
     }
-    const QString path = big.header.filePath();
+    const QString path = big.path;
 
     // --- Start-up with the splash off and no last file.
     double startup = 0;

@@ -245,7 +245,7 @@ TEST(InfoFile, LargerFilesOnDiskReadBackWithTheirChecksum)
         InfoFile f = makeFile(dir.path(), 700, encipher ? QStringLiteral("correct horse") : QString());
         ASSERT_FALSE(SUB_ENCRYPT(f, encipher, clock));
         FileContent c;
-        ASSERT_FALSE(readFile(f.header.filePath(), encipher ? f.header.text(HeaderField::FileKey) : "*", c));
+        ASSERT_FALSE(readFile(f.path, encipher ? f.header.text(HeaderField::FileKey) : "*", c));
         ASSERT_EQ(c.entries.size(), 700);
         EXPECT_EQ(c.entries[699], f.table.at(699));
         EXPECT_EQ(c.checksum, SUB_GET_CHECKSUM(f.table));

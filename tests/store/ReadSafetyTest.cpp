@@ -82,7 +82,7 @@ protected:
         table = f.table;
         key = f.header.text(HeaderField::FileKey);
         EXPECT_FALSE(SUB_ENCRYPT(f, encipher, Clock()));
-        return f.header.filePath();
+        return f.path;
     }
     EntryTable table;
     QString key;

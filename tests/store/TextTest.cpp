@@ -100,7 +100,7 @@ TEST(Records, HeaderPathExtensionAndDates)
     HeaderRecord h;
     h.setText(HeaderField::FileTitle, QStringLiteral("Bank"));
     h.setText(HeaderField::FileDirectory, QStringLiteral("/home/ann/data/"));
-    EXPECT_EQ(h.filePath(), QStringLiteral("/home/ann/data/Bank.TSP"));
+    EXPECT_EQ(h.text(HeaderField::FileDirectory) + h.text(HeaderField::FileTitle), QStringLiteral("/home/ann/data/Bank"));
     EXPECT_EQ(HeaderField::layout(HeaderField::Reserved).offset, 528);
 
     struct Ext {

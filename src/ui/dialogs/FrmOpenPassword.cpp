@@ -27,7 +27,7 @@ FrmOpenPassword::FrmOpenPassword(CommandContext& c, QWidget* parent)
     auto* fileHeading = new QLabel(QStringLiteral("File Name"), this);
     WindowSupport::makeHeading(fileHeading, 0);
     grid->addWidget(fileHeading, 0, 1);
-    auto* fileName = new QLabel(c.state.selectedFilePath.toLower(), this);
+    auto* fileName = new QLabel(c.state.selectedFilePath, this); // as it is: another case names another file
     fileName->setObjectName(QStringLiteral("LBL_FILE_NAME"));
     fileName->setTextFormat(Qt::PlainText);
     fileName->setWordWrap(true);

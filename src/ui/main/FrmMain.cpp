@@ -7,6 +7,12 @@
 #include "store/Clock.h"
 #include "store/EntryListModel.h"
 #include "ui/ModalRun.h"
+#include "commands/ExportCommands.h"
+#include "commands/FileAdminCommands.h"
+#include "commands/ImportCommands.h"
+#include "ui/dialogs/FrmChangeFilePassword.h"
+#include "ui/dialogs/FrmChangeFileTitle.h"
+#include "ui/dialogs/FrmProperties.h"
 #include "ui/dialogs/FrmEncryption.h"
 #include "ui/dialogs/FrmNewFile.h"
 #include "ui/dialogs/FrmOpenPassword.h"
@@ -172,15 +178,19 @@ void FrmMain::buildFileMenu()
     f->addSeparator();
     QMenu* sendTo = f->addMenu(QStringLiteral("Send File To..."));
     sendTo->setObjectName(QStringLiteral("MNU_SEND_TO"));
-    m_floppyItem = addItem(sendTo, "MNU_FLOPPY", QStringLiteral("&Send File to Floppy (A:)..."),
-                           key(Qt::CTRL | Qt::Key_J));
-    m_otherItem = addItem(sendTo, "MNU_OTHER", QStringLiteral("Other Location..."));
-    m_databaseItem = addItem(f, "MNU_DATABASE", QStringLiteral("Cr&eate Access Database..."), key(Qt::CTRL | Qt::Key_M));
-    m_importItem = addItem(f, "MNU_IMPORT", QStringLiteral("&Import Information File..."), key(Qt::CTRL | Qt::Key_I));
+    m_floppyItem = addCommand(sendTo, "MNU_FLOPPY", QStringLiteral("&Send File to Floppy (A:)..."),
+                              key(Qt::CTRL | Qt::Key_J), [this] { MNU_FLOPPY(m_ctx); });
+    m_otherItem = addCommand(sendTo, "MNU_OTHER", QStringLiteral("Other Location..."), {}, [this] { MNU_OTHER(m_ctx); });
+    // An SQLite database (SQLCipher when the file has a password).
+    m_databaseItem = addCommand(f, "MNU_DATABASE", QStringLiteral("Cr&eate SQLite Database..."),
+                                key(Qt::CTRL | Qt::Key_M), [this] { MNU_DATABASE(m_ctx); });
+    m_importItem = addCommand(f, "MNU_IMPORT", QStringLiteral("&Import Information File..."), key(Qt::CTRL | Qt::Key_I),
+                              [this] { MNU_IMPORT(m_ctx); });
     f->addSeparator();
-    m_propertiesItem = addItem(f, "MNU_PROPERTIES", QStringLiteral("&File Properties..."), key(Qt::CTRL | Qt::Key_F));
-    m_deleteFileItem = addItem(f, "MNU_DELETE_FILE", QStringLiteral("&Delete Current File..."),
-                               key(Qt::CTRL | Qt::Key_D));
+    m_propertiesItem = addCommand(f, "MNU_PROPERTIES", QStringLiteral("&File Properties..."), key(Qt::CTRL | Qt::Key_F),
+                                  [this] { onPropertiesMenu(); });
+    m_deleteFileItem = addCommand(f, "MNU_DELETE_FILE", QStringLiteral("&Delete Current File..."),
+                                  key(Qt::CTRL | Qt::Key_D), [this] { MNU_DELETE_FILE(m_ctx); });
     addItem(f, "MNU_WIPE", QStringLiteral("Secure File &Wipe..."), key(Qt::CTRL | Qt::Key_W));
     f->addSeparator();
     m_printAllItem = addItem(f, "MNU_PRINT_ALL", QStringLiteral("&Print All Entries"), key(Qt::CTRL | Qt::Key_P));
@@ -235,8 +245,10 @@ void FrmMain::buildOptionsMenu()
     addItem(o, "MNU_TIMERS", QStringLiteral("A&uto Timers..."));
     addCommand(o, "MNU_PASSWORD_GENERATOR", QStringLiteral("Password Generator Options..."), {},
                [this] { onGeneratorOptions(); });
-    m_changePasswordItem = addItem(o, "MNU_CHANGE_PASSWORD", QStringLiteral("Change &File Password..."));
-    m_changeFileTitleItem = addItem(o, "MNU_CHANGE_FILE_TITLE", QStringLiteral("Change File &Title..."));
+    m_changePasswordItem = addCommand(o, "MNU_CHANGE_PASSWORD", QStringLiteral("Change &File Password..."), {},
+                                      [this] { onChangePasswordMenu(); });
+    m_changeFileTitleItem = addCommand(o, "MNU_CHANGE_FILE_TITLE", QStringLiteral("Change File &Title..."), {},
+                                       [this] { onChangeFileTitleMenu(); });
     o->addSeparator();
     QAction* confirm = addItem(o, "MNU_DELETE_CONFIRM", QStringLiteral("&Prompt When Deleting Entries"));
     confirm->setCheckable(true);
@@ -550,13 +562,16 @@ void FrmMain::activated()
 
 bool FrmMain::runCommand(const QString& name)
 {
-    const QObject* control = findChild<QAction*>(name);
-    if (!control)
-        control = m_toolBar->findChild<QToolButton*>(name);
-    if (!control)
-        return false;
-    runHandlerOf(control);
-    return true;
+    if (const QAction* item = findChild<QAction*>(name)) {
+        runHandlerOf(item);
+        return true;
+    }
+    // A tool-bar button runs as a click does: its menu item's command.
+    if (QToolButton* tool = m_toolBar->findChild<QToolButton*>(name)) {
+        tool->click();
+        return true;
+    }
+    return false;
 }
 
 bool FrmMain::editMenuEnabled() const
@@ -633,6 +648,23 @@ void FrmMain::onSplashMenu()
 void FrmMain::setSplashChecked(bool checked)
 {
     m_splashItem->setChecked(checked);
+}
+
+void FrmMain::onPropertiesMenu()
+{
+    runModal<FrmProperties>(this, this, m_state);
+}
+
+void FrmMain::onChangePasswordMenu()
+{
+    runModal<FrmChangeFilePassword>(this, this, m_ctx);
+}
+
+void FrmMain::onChangeFileTitleMenu()
+{
+    if (!changeTitleAllowed(m_ctx))
+        return;
+    runModal<FrmChangeFileTitle>(this, this, m_ctx);
 }
 
 void FrmMain::onEncryptionMenu()

@@ -148,6 +148,9 @@ private:
     void onHideMenu();
     void onSplashMenu();
     void onEncryptionMenu();
+    void onPropertiesMenu();
+    void onChangePasswordMenu();
+    void onChangeFileTitleMenu();
     void onAddEntry();
     void onEditEntry();
     void onDeleteEntry();

@@ -137,7 +137,7 @@ void FrmMain::showCurrentEntry()
     show(Field::Email, EntryField::EMailAddress);
     show(Field::Created, EntryField::CreatedDate);
     show(Field::Modified, EntryField::ModifiedDate);
-    m_view->panel(Field::Application)->setText(displayForm(r.text(EntryField::ApplicationPath).toLower()));
+    m_view->panel(Field::Application)->setText(displayForm(r.text(EntryField::ApplicationPath)));
     showExpiry(index);
     showNotesIndicator(index);
 }

@@ -84,12 +84,25 @@ MsgAnswer QtPrompter::message(const Message& m)
     }
 }
 
+namespace {
+
+// "*.TSP" also lists "bank.tsp": the program's own dialog matches names in
+// any letter case (a desktop's native dialog would match the case exactly).
+void matchNamesInAnyCase(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+}
+
+} // namespace
+
 QString QtPrompter::chooseOpenFile(const FileChoice& c)
 {
     QFileDialog dialog(nullptr, c.title, c.startDirectory, c.filter);
     dialog.setObjectName(QStringLiteral("DLG_MAIN"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    matchNamesInAnyCase(dialog);
     WindowSupport::attachToOwner(&dialog, dialogOwner());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -103,6 +116,9 @@ QString QtPrompter::chooseSaveFile(const FileChoice& c)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("TSP"));
+    matchNamesInAnyCase(dialog);
+    // The save command asks itself, naming the path it really writes.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!c.suggestedName.isEmpty())
         dialog.selectFile(c.suggestedName);
     WindowSupport::attachToOwner(&dialog, dialogOwner());

@@ -5,6 +5,7 @@
 #include "ui/main/QtPrompter.h"
 
 #include <QAccessible>
+#include <QFileInfo>
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
@@ -386,6 +387,57 @@ TEST(QtPrompterStatus, ThePanelShowsInTheMiddleAndTheWindowWaitsWhileItShows)
     prompter.status(QStringLiteral("Saving File..."));
     prompter.status(QString());
     EXPECT_FALSE(window.isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// The file commands reach their windows and logic from the menus and the
+// tool bar; the logic itself is tested without windows.
+TEST_F(MainWindow, FileAdministrationExportAndImportAreReachable)
+{
+    openWith({makeEntry(QStringLiteral("One"))});
+    const QString file = run.state.file.path;
+
+    {
+        const auto answer = whenShown(QStringLiteral("FRM_PROPERTIES"), [](QWidget* d) {
+            EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("LBL_FILE_SIZE"))->text(), QStringLiteral(" 5,283"));
+            click(d, "CMD_OK");
+        });
+        EXPECT_TRUE(w->runCommand(QStringLiteral("CMD_PROPERTIES")));
+    }
+    {
+        const auto answer = whenShown(QStringLiteral("FRM_CHANGE_FILE_TITLE"), [](QWidget* d) {
+            type(d, "TXT_TITLE", QStringLiteral("Savings"));
+            click(d, "CMD_CHANGE");
+        });
+        EXPECT_TRUE(w->runCommand(QStringLiteral("MNU_CHANGE_FILE_TITLE")));
+    }
+    EXPECT_EQ(run.state.file.path, QDir(dir.path()).filePath(QStringLiteral("Savings.TSP")));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(w->isEnabled());
+
+    {
+        const auto answer = whenShown(QStringLiteral("FRM_CHANGE_FILE_PASSWORD"), [](QWidget* d) {
+            type(d, "TXT_NEW_PASSWORD", QStringLiteral("new pass 123"));
+            type(d, "TXT_CONFIRM", QStringLiteral("new pass 123"));
+            click(d, "CMD_OK");
+        });
+        EXPECT_TRUE(w->runCommand(QStringLiteral("MNU_CHANGE_PASSWORD")));
+    }
+    EXPECT_TRUE(run.state.file.header.hasPassword());
+    EXPECT_TRUE(run.state.unsavedChanges());
+
+    run.prompter.answers << MsgAnswer::Yes;
+    EXPECT_TRUE(w->runCommand(QStringLiteral("MNU_DATABASE")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("Savings.db"))));
+    EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("MNU_DATABASE"))->text(), QStringLiteral("Cr&eate SQLite Database..."));
+
+    run.prompter.answers << MsgAnswer::No;
+    EXPECT_TRUE(w->runCommand(QStringLiteral("CMD_IMPORT")));
+    EXPECT_EQ(run.prompter.messages.last().title, QStringLiteral("Tessarin - Import File?"));
+    EXPECT_TRUE(w->isEnabled());
 }
 
 } // namespace
