@@ -94,7 +94,7 @@ int main(int argc, char** argv)
         startup = seconds([&] {
             w = std::make_unique<FrmMain>(state, &prompter);
             w->loadAndShow();
-            while (state.stateTag == QLatin1String("Start"))
+            while (state.stateTag == RunState::Start)
                 QApplication::processEvents();
         });
         w->exitProgram();
@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     QuietPrompter prompter;
     FrmMain w(state, &prompter);
     w.loadAndShow();
-    while (state.stateTag == QLatin1String("Start"))
+    while (state.stateTag == RunState::Start)
         QApplication::processEvents();
 
     const int rounds = 5;
@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     std::printf("select a row and fill the view at 32,767 entries: %.3f ms per row (target < 2 ms)\n",
                 select * 1000 / picks);
     std::printf("start-up to the main window shown, splash off, no last file: %.1f ms\n", startup * 1000);
-    state.stateTag = QStringLiteral("0");
+    state.stateTag = RunState::Saved;
     w.exitProgram();
     return 0;
 }

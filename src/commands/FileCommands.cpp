@@ -51,10 +51,6 @@ QString fileTitle(const ProgramState& s)
     return s.file.header.text(HeaderField::FileTitle);
 }
 
-const QString TagStart = QStringLiteral("Start");
-const QString TagSaved = QStringLiteral("0");
-const QString TagOpen = QStringLiteral("OPEN");
-const QString TagImport = QStringLiteral("IMPORT");
 
 // The backup copy is owner-only and never more open than the file it copies.
 void copyModeNoWider(int sourceFd, int targetFd)
@@ -152,7 +148,7 @@ void MNU_OPEN(CommandContext& c)
     c.main.dropTopmost();
     c.main.setMainEnabled(false);
     c.prompter.processEvents();
-    c.state.stateTag = TagOpen;
+    c.state.stateTag = RunState::Open;
     c.state.selectedFilePath = path;
     SUB_OPEN_FILE(c);
 }
@@ -164,8 +160,8 @@ void SUB_OPEN_FILE(CommandContext& c)
     if (Error e = readHeadOfFile(c.state.selectedFilePath, head)) {
         showStandardError(c.prompter, e, QStringLiteral("MOD_MAIN: SUB_OPEN_FILE"));
         // Nothing was opened: leave the waiting state behind as well.
-        if (c.state.stateTag == TagOpen)
-            c.state.stateTag = TagSaved;
+        if (c.state.stateTag == RunState::Open)
+            c.state.stateTag = RunState::Saved;
         c.main.setMainEnabled(true);
         return;
     }
@@ -209,7 +205,7 @@ UnlockResult unlockAttempt(CommandContext& c, const QString& typed)
     c.state.startupPasswordAccepted = true;
     c.main.setMainEnabled(true);
     c.host.focusMain();
-    if (c.state.stateTag == TagImport) {
+    if (c.state.stateTag == RunState::Import) {
         c.state.stateTag = c.state.stateBeforeImport;
         SUB_MERGE_FILE(c, key);
     } else {
@@ -222,11 +218,11 @@ UnlockResult unlockAttempt(CommandContext& c, const QString& typed)
 void cancelOpenPassword(CommandContext& c)
 {
     c.main.setMainEnabled(true);
-    if (isOn(c.state.config.START_MINIMIZED) && c.state.stateTag == TagStart)
+    if (isOn(c.state.config.START_MINIMIZED) && c.state.stateTag == RunState::Start)
         c.host.minimizeMain();
     // An abandoned import leaves the open file as it was, unsaved changes
     // included; otherwise nothing is open and nothing is unsaved.
-    c.state.stateTag = c.state.stateTag == TagImport ? c.state.stateBeforeImport : TagSaved;
+    c.state.stateTag = c.state.stateTag == RunState::Import ? c.state.stateBeforeImport : RunState::Saved;
     c.state.storedDigest.clear();
 }
 
@@ -299,12 +295,12 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar)
     hideStatus(c);
     c.main.showEntryCount(s.file.table.count());
 
-    if (s.stateTag == TagStart && isOn(s.config.START_MINIMIZED))
+    if (s.stateTag == RunState::Start && isOn(s.config.START_MINIMIZED))
         c.host.minimizeMain();
     // LATER: starting locked holds the commands back here.
     c.main.setMainEnabled(true);
     c.main.SUB_ENABLE(true);
-    s.stateTag = TagSaved;
+    s.stateTag = RunState::Saved;
     if (!c.host.mainMinimized())
         c.host.focusMain();
     if (encrypted)
@@ -321,7 +317,7 @@ void SUB_CLOSE_FILE(CommandContext& c)
     c.host.clearView();
     c.main.setNoFileState();
     s.fileOpen = false;
-    s.stateTag = TagSaved;
+    s.stateTag = RunState::Saved;
     writeConfig(c);
     s.file.header.setText(HeaderField::SaveCount, QStringLiteral("0"));
     s.file.header.setText(HeaderField::CreationDate, QString());
@@ -467,7 +463,7 @@ NewFileResult CMD_CREATE(CommandContext& c, const NewFileInput& in, const std::f
 
     if (s.fileOpen)
         SUB_CLOSE_FILE(c);
-    s.stateTag = TagSaved;
+    s.stateTag = RunState::Saved;
 
     // The filler comes from the generator the creation seed was stirred into.
     const int fillerWidth = HeaderField::layout(HeaderField::Reserved).width;
@@ -488,7 +484,7 @@ NewFileResult CMD_CREATE(CommandContext& c, const NewFileInput& in, const std::f
 void cancelNewFile(CommandContext& c)
 {
     c.main.setMainEnabled(true);
-    c.state.stateTag = TagSaved;
+    c.state.stateTag = RunState::Saved;
 }
 
 // ---- Save
@@ -549,7 +545,7 @@ bool SUB_SAVE_FILE(CommandContext& c)
     }
 
     c.prompter.progress(0);
-    s.stateTag = TagSaved;
+    s.stateTag = RunState::Saved;
     rememberLastFile(c, path);
     hideStatus(c);
     return true;

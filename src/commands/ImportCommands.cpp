@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString TagSaved = QStringLiteral("0");
-const QString TagImport = QStringLiteral("IMPORT");
 
 QDate today(const CommandContext& c)
 {
@@ -77,7 +75,7 @@ void SUB_IMPORT(CommandContext& c)
     // Cancelling the password dialog gives the file back the state it had:
     // its unsaved changes stay unsaved.
     s.stateBeforeImport = s.stateTag;
-    s.stateTag = TagImport;
+    s.stateTag = RunState::Import;
     c.host.showOpenPassword();
 }
 
@@ -104,7 +102,7 @@ bool SUB_MERGE_FILE(CommandContext& c, const QString& keyOrStar)
     content.wipe();
     if (merged.tooMany) {
         hideStatus(c);
-        if (s.stateTag == TagImport)
+        if (s.stateTag == RunState::Import)
             s.stateTag = s.stateBeforeImport;
         tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Import Error"),
              {QStringLiteral("The imported entries would take this file beyond %1 entries,")

@@ -16,7 +16,6 @@ void logEvent(CommandContext& c, const char* event)
         c.state.log->append(event);
 }
 
-const QString TagStart = QStringLiteral("Start");
 
 } // namespace
 
@@ -41,7 +40,7 @@ void SUB_STARTUP(CommandContext& c)
         if (!QFileInfo(lastFile).isFile()) {
             cfg.LAST_FILE = ConfigValue::NoLastFile;
             c.main.setMainEnabled(true);
-            s.stateTag = QStringLiteral("0");
+            s.stateTag = RunState::Saved;
         } else {
             c.prompter.processEvents();
             s.selectedFilePath = lastFile;
@@ -61,10 +60,10 @@ void SUB_STARTUP(CommandContext& c)
             }
         }
     } else {
-        if (isOn(cfg.START_MINIMIZED) && s.stateTag == TagStart)
+        if (isOn(cfg.START_MINIMIZED) && s.stateTag == RunState::Start)
             c.host.minimizeMain();
         c.main.setMainEnabled(true);
-        s.stateTag = QStringLiteral("0");
+        s.stateTag = RunState::Saved;
     }
 
     // The auto timers are armed here once they exist.
@@ -90,7 +89,7 @@ void SUB_STARTUP(CommandContext& c)
 
 bool mainActivated(CommandContext& c)
 {
-    if (c.state.stateTag != TagStart || c.state.startupPasswordAccepted)
+    if (c.state.stateTag != RunState::Start || c.state.startupPasswordAccepted)
         return false;
     SUB_STARTUP(c);
     if (c.state.config.FIRST_RUN != 0) {

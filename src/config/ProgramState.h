@@ -22,6 +22,26 @@ struct InactivityCounters
     void resetAll() { save = lock = clear = exit = 0; }
 };
 
+// What the main window is doing: starting up, showing a file without or with
+// unsaved changes, rebuilding its list (selections are ignored), opening a
+// file, or waiting for the password of a file to import.
+enum class RunState { Start, Saved, Changed, Pause, Open, Import };
+
+// The state as the program shows or logs it: "Start", "0", "1", "Pause",
+// "OPEN", "IMPORT".
+inline QString runStateText(RunState state)
+{
+    switch (state) {
+    case RunState::Start: return QStringLiteral("Start");
+    case RunState::Saved: return QStringLiteral("0");
+    case RunState::Changed: return QStringLiteral("1");
+    case RunState::Pause: return QStringLiteral("Pause");
+    case RunState::Open: return QStringLiteral("OPEN");
+    case RunState::Import: return QStringLiteral("IMPORT");
+    }
+    return QString();
+}
+
 // Everything the program keeps for the whole run, owned by main() and passed
 // by reference to the windows and the logic they call. No copies, no
 // globals: a test builds one of these around a temporary program directory.
@@ -34,7 +54,7 @@ struct ProgramState
     bool fileOpen = false;       // a file (possibly new and empty) is shown
 
     // "Start", "0", "1", "Pause", "OPEN", "IMPORT".
-    QString stateTag = QStringLiteral("Start");
+    RunState stateTag = RunState::Start;
 
     QString notesBuffer;         // notes being edited in the add/edit dialog
     bool notesWindowOpen = false;
@@ -53,7 +73,7 @@ struct ProgramState
     bool startupPasswordAccepted = false;
     // The state tag an import found, given back when its password dialog is
     // cancelled.
-    QString stateBeforeImport = QStringLiteral("0");
+    RunState stateBeforeImport = RunState::Saved;
     // The "path too long to be remembered" notice is shown once a run.
     bool lastFileNoticeShown = false;
 
@@ -62,6 +82,6 @@ struct ProgramState
     RandomSource* random = nullptr;     // passwords, scrambles, filler
     const ActivityLog* log = nullptr;
 
-    bool unsavedChanges() const { return stateTag == QLatin1String("1"); }
-    void markChanged() { stateTag = QStringLiteral("1"); }
+    bool unsavedChanges() const { return stateTag == RunState::Changed; }
+    void markChanged() { stateTag = RunState::Changed; }
 };

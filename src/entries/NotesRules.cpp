@@ -62,7 +62,7 @@ void writeNotes(ProgramState& state, const QString& text)
 
 Error loaded(ProgramState& state)
 {
-    if (state.log && state.stateTag != QLatin1String("Start"))
+    if (state.log && state.stateTag != RunState::Start)
         return state.log->append(LogEvent::EntryNotesWindowLoaded);
     return Error();
 }

@@ -123,11 +123,6 @@ const FieldLayout& HeaderField::layout(Id id)
     return kHeaderFields.at(size_t(id));
 }
 
-QString HeaderRecord::filePath() const
-{
-    return text(HeaderField::FileDirectory) + text(HeaderField::FileTitle) + QStringLiteral(".TSP");
-}
-
 QByteArray HeaderRecord::newReservedFiller()
 {
     const int width = HeaderField::layout(HeaderField::Reserved).width;

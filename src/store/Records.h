@@ -112,8 +112,6 @@ public:
     void setRaw(HeaderField::Id f, const QByteArray& v) { FixedRecord::setRaw(HeaderField::layout(f), v); }
     void setText(HeaderField::Id f, const QString& v) { FixedRecord::setText(HeaderField::layout(f), v); }
 
-    // File Directory + File Title + ".TSP".
-    QString filePath() const;
     bool hasPassword() const { return value(HeaderField::FileKey) != "*"; }
 
     // 2088 random decimal digits "0" to "8", drawn from the operating

@@ -118,7 +118,7 @@ protected:
         state.clock = &clock;
         state.random = &random;
         state.log = &log;
-        state.stateTag = QStringLiteral("0");
+        state.stateTag = RunState::Saved;
         windows.ctx = &ctx;
     }
 

@@ -62,7 +62,7 @@ TEST_F(FileAdmin, ChangePasswordChecksComeInTheirOrder)
         ASSERT_FALSE(prompter.messages.isEmpty()) << c.name;
         EXPECT_EQ(prompter.messages.last().lines.last(), QLatin1String(c.lastLine)) << c.name;
         EXPECT_EQ(key(), deriveKey(kPassword)) << c.name << ": nothing changed";
-        EXPECT_EQ(state.stateTag, QStringLiteral("0")) << c.name;
+        EXPECT_EQ(state.stateTag, RunState::Saved) << c.name;
     }
 
     prompter.messages.clear();
@@ -70,7 +70,7 @@ TEST_F(FileAdmin, ChangePasswordChecksComeInTheirOrder)
               ChangePasswordResult::Changed);
     EXPECT_EQ(prompter.messages.last().lines.first(), QStringLiteral("Make sure you remember your new password."));
     EXPECT_EQ(key(), deriveKey(QStringLiteral("new pass 123")));
-    EXPECT_EQ(state.stateTag, QStringLiteral("1"));
+    EXPECT_EQ(state.stateTag, RunState::Changed);
     EXPECT_TRUE(logText().contains(QStringLiteral("FILE PASSWORD CHANGED")));
     ASSERT_TRUE(SUB_SAVE_FILE(ctx));
     FileContent content;
@@ -127,7 +127,7 @@ TEST_F(FileAdmin, ChangeTitleRenamesInPlaceAndNeverReplaces)
         EXPECT_FALSE(QFileInfo::exists(before));
         EXPECT_EQ(state.config.LAST_FILE, renamed);
         EXPECT_EQ(windows.fileTitle, title);
-        EXPECT_EQ(state.stateTag, QStringLiteral("1"));
+        EXPECT_EQ(state.stateTag, RunState::Changed);
         EXPECT_TRUE(logText().contains(before + QStringLiteral(" --> ") + title + QStringLiteral(".TSP")));
     }
 

@@ -36,7 +36,7 @@ TEST_F(FileCommands, OpeningAPlainFileLoadsItAndLogsItAsNotEncrypted)
 
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_TRUE(state.fileOpen);
-    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(state.stateTag, RunState::Saved);
     EXPECT_EQ(state.file.table.count(), 2);
     EXPECT_EQ(windows.entryCount, 2);
     EXPECT_EQ(windows.fileTitle, QStringLiteral("Bank"));
@@ -83,7 +83,7 @@ TEST_F(FileCommands, AFileTooShortForItsHeadShowsTheErrorBoxAndEnablesTheWindow)
     EXPECT_EQ(prompter.messages[0].lines.last(), QStringLiteral("MOD_MAIN: SUB_OPEN_FILE"));
     EXPECT_TRUE(windows.mainEnabled);
     EXPECT_FALSE(state.fileOpen);
-    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(state.stateTag, RunState::Saved);
 }
 
 TEST_F(FileCommands, PasswordDialogRefusesShortPasswordsWithoutCountingThem)
@@ -120,7 +120,7 @@ TEST_F(FileCommands, FiveWrongPasswordsCloseTheFileAndTheNextOpenAllowsFiveAgain
     EXPECT_TRUE(logText().contains(QStringLiteral("UNLOCK FAILED --- 5 FAILED ATTEMPTS, FILE CLOSED")));
     EXPECT_EQ(state.failedAttempts, 0);
     EXPECT_FALSE(state.fileOpen);
-    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(state.stateTag, RunState::Saved);
     EXPECT_TRUE(windows.mainEnabled);
 
     prompter.messages.clear();
@@ -138,7 +138,7 @@ TEST_F(FileCommands, CancellingThePasswordDialogLeavesNoFileOpen)
     openThroughDialog(file);
     EXPECT_EQ(windows.passwordDialogs, 1);
     EXPECT_FALSE(state.fileOpen);
-    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(state.stateTag, RunState::Saved);
     EXPECT_TRUE(windows.mainEnabled);
 }
 
@@ -179,7 +179,7 @@ TEST_F(FileCommands, UnsavedChangesPromptAnswers)
         EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Tessarin - Save Changes?"));
         EXPECT_EQ(prompter.messages[0].buttons, MsgButtons::YesNoCancel);
         EXPECT_EQ(state.fileOpen, k.stillOpen);
-        EXPECT_EQ(state.stateTag, k.stillOpen ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(state.stateTag, k.stillOpen ? RunState::Changed : RunState::Saved);
         FileContent content;
         ASSERT_FALSE(readFile(file, QStringLiteral("*"), content));
         EXPECT_EQ(content.entries.size(), k.entriesOnDisk);
@@ -210,7 +210,7 @@ TEST_F(FileCommands, AYesWhoseSaveFailsKeepsTheFileOpenAndEndsTheCommand)
     ASSERT_EQ(prompter.messages.size(), 2);
     EXPECT_EQ(prompter.messages[1].lines.last(), QStringLiteral("MOD_MAIN: SUB_ENCRYPT"));
     EXPECT_TRUE(state.fileOpen);
-    EXPECT_EQ(state.stateTag, QStringLiteral("1"));
+    EXPECT_EQ(state.stateTag, RunState::Changed);
 }
 
 // ---- New file
@@ -305,7 +305,7 @@ TEST_F(FileCommands, CreatingAFileFillsTheHeaderAndOpensTheAddDialog)
     EXPECT_EQ(h.text(HeaderField::FileDirectory), dir.path() + QStringLiteral("/"));
     EXPECT_EQ(h.text(HeaderField::FileKey), deriveKey(kPassword));
     EXPECT_EQ(h.text(HeaderField::SaveCount), QStringLiteral("1"));
-    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(state.stateTag, RunState::Saved);
     EXPECT_TRUE(state.file.table.isEmpty());
     EXPECT_TRUE(windows.calls.contains(QStringLiteral("newFileState")));
     EXPECT_EQ(windows.addDialogs, 1);
@@ -335,7 +335,7 @@ TEST_F(FileCommands, CancellingNewAfterAnsweringNoLeavesNoFileOpen)
     MNU_NEW(ctx);
     EXPECT_EQ(windows.newFileDialogs, 1);
     EXPECT_FALSE(state.fileOpen);
-    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(state.stateTag, RunState::Saved);
     EXPECT_TRUE(windows.mainEnabled);
     EXPECT_EQ(windows.addDialogs, 0);
 }
@@ -348,7 +348,7 @@ TEST_F(FileCommands, SaveCountsAfterCreatingAndAfterSaveAs)
     state.file.table.append(makeEntry(QStringLiteral("first")));
     state.markChanged();
     MNU_SAVE(ctx);
-    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(state.stateTag, RunState::Saved);
     EXPECT_TRUE(windows.mainEnabled);
     FileContent content;
     ASSERT_FALSE(readFile(path(QStringLiteral("Fresh.TSP")), deriveKey(kPassword), content));
@@ -406,7 +406,7 @@ TEST_F(FileCommands, BackupCopyWithAndWithoutFinalSlashAndAMissingDirectory)
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Tessarin - File Backup Error"));
     EXPECT_EQ(prompter.messages[0].lines[2], path(QStringLiteral("Missing"))); // as it is, never lower-cased
-    EXPECT_EQ(state.stateTag, QStringLiteral("0")); // saved, only not backed up
+    EXPECT_EQ(state.stateTag, RunState::Saved); // saved, only not backed up
 }
 
 TEST_F(FileCommands, AFailedWriteKeepsTheChangesUnsavedAndTheLastFile)
@@ -423,7 +423,7 @@ TEST_F(FileCommands, AFailedWriteKeepsTheChangesUnsavedAndTheLastFile)
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Tessarin - Unknown Error"));
     EXPECT_EQ(prompter.messages[0].lines.last(), QStringLiteral("MOD_MAIN: SUB_ENCRYPT"));
-    EXPECT_EQ(state.stateTag, QStringLiteral("1"));
+    EXPECT_EQ(state.stateTag, RunState::Changed);
     EXPECT_EQ(state.config.LAST_FILE, file);
     EXPECT_EQ(state.file.header.text(HeaderField::SaveCount), saveCount);
     EXPECT_EQ(readAll(file), before);

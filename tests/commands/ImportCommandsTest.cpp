@@ -124,7 +124,7 @@ TEST_F(ImportCommand, AskedFirstThenAPlainFileIsMergedWithoutAPasswordDialog)
     EXPECT_EQ(state.file.table.count(), 3);
     EXPECT_EQ(windows.entryCount, 3);
     EXPECT_TRUE(windows.calls.contains(QStringLiteral("rebuildList(-1)")));
-    EXPECT_EQ(state.stateTag, QStringLiteral("1"));
+    EXPECT_EQ(state.stateTag, RunState::Changed);
     EXPECT_TRUE(windows.mainEnabled);
 }
 
@@ -134,10 +134,10 @@ TEST_F(ImportCommand, AnEncryptedFileGoesThroughThePasswordDialogAndCancelKeepsT
     QTemporaryDir other;
     const QString imported = writeFile(QStringLiteral("Vault"), {QStringLiteral("secret")}, QStringLiteral("pass word 12"), other.path());
 
-    for (const char* tagBefore : {"0", "1"}) {
-        state.stateTag = QString::fromLatin1(tagBefore);
+    for (const RunState before : {RunState::Saved, RunState::Changed}) {
+        state.stateTag = before;
         importFile(imported); // no password queued: the dialog is cancelled
-        EXPECT_EQ(state.stateTag, QString::fromLatin1(tagBefore)) << "unsaved changes stay unsaved";
+        EXPECT_EQ(state.stateTag, before) << "unsaved changes stay unsaved";
         EXPECT_EQ(state.file.table.count(), 2);
         EXPECT_TRUE(windows.mainEnabled);
     }
@@ -145,7 +145,7 @@ TEST_F(ImportCommand, AnEncryptedFileGoesThroughThePasswordDialogAndCancelKeepsT
     windows.passwords.enqueue(QStringLiteral("pass word 12"));
     importFile(imported);
     EXPECT_EQ(state.file.table.count(), 3);
-    EXPECT_EQ(state.stateTag, QStringLiteral("1"));
+    EXPECT_EQ(state.stateTag, RunState::Changed);
     EXPECT_TRUE(state.fileOpen);
 }
 
@@ -158,7 +158,7 @@ TEST_F(ImportCommand, BadChoicesAndDamagedFiles)
     importFile(own);
     EXPECT_EQ(state.file.table.count(), 2);
     EXPECT_EQ(state.file.table.at(0).bytes(), before);
-    EXPECT_EQ(state.stateTag, QStringLiteral("1"));
+    EXPECT_EQ(state.stateTag, RunState::Changed);
 
     prompter.messages.clear();
     importFile(path(QStringLiteral("notes.txt")));

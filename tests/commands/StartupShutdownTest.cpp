@@ -14,7 +14,7 @@ class Startup : public CommandTest
 protected:
     Startup()
     {
-        state.stateTag = QStringLiteral("Start");
+        state.stateTag = RunState::Start;
         state.config.FIRST_RUN = 0;
     }
 };
@@ -32,7 +32,7 @@ TEST_F(Startup, ReopensTheLastEncryptedFileThroughItsPasswordDialog)
     EXPECT_TRUE(state.fileOpen);
     EXPECT_TRUE(state.startupPasswordAccepted);
     EXPECT_TRUE(windows.minimized); // applied as the start-up open completes
-    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(state.stateTag, RunState::Saved);
     EXPECT_FALSE(mainActivated(ctx));
     EXPECT_EQ(windows.passwordDialogs, 1);
 }
@@ -42,7 +42,7 @@ TEST_F(Startup, ADeletedLastFileIsDroppedSilently)
     state.config.LAST_FILE = path(QStringLiteral("Gone.TSP"));
     EXPECT_TRUE(mainActivated(ctx));
     EXPECT_EQ(state.config.LAST_FILE, QStringLiteral("-"));
-    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(state.stateTag, RunState::Saved);
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_FALSE(windows.minimized);
     EXPECT_FALSE(mainActivated(ctx)); // start-up runs once
@@ -58,7 +58,7 @@ TEST_F(Startup, PlainAndTooShortLastFilesGoStraightToTheLoad)
     ProgramState fresh;
     writeAll(path(QStringLiteral("Short.TSP")), "tiny");
     state.fileOpen = false;
-    state.stateTag = QStringLiteral("Start");
+    state.stateTag = RunState::Start;
     state.config.LAST_FILE = path(QStringLiteral("Short.TSP"));
     prompter.messages.clear();
     mainActivated(ctx);
@@ -79,7 +79,7 @@ TEST_F(Startup, WithoutALastFileAppliesStartOptionsCaptionsAndTheSplashMark)
 
     mainActivated(ctx);
     EXPECT_TRUE(windows.minimized);
-    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(state.stateTag, RunState::Saved);
     EXPECT_TRUE(windows.calls.contains(QStringLiteral("toggleOnTop")));
     EXPECT_TRUE(windows.calls.contains(QStringLiteral("toggleHideItems")));
     EXPECT_EQ(windows.shortcuts[0], QStringLiteral("1|Empty|Empty|0"));
@@ -183,7 +183,7 @@ TEST_F(Shutdown, AFailedSaveOnExitKeepsTheProgramOpen)
         state.file.path = file + QStringLiteral("/Bank.TSP");
         prompter.answers << MsgAnswer::Yes;
         EXPECT_FALSE(shutdownMain(ctx)) << autoSave;
-        EXPECT_EQ(state.stateTag, QStringLiteral("1"));
+        EXPECT_EQ(state.stateTag, RunState::Changed);
         EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Tessarin - File Not Saved"));
         EXPECT_FALSE(logText().contains(QStringLiteral("PROGRAM UNLOADED")));
         state.file.path = file;

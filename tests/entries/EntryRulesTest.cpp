@@ -67,7 +67,7 @@ TEST_F(EntryRulesTest, AddWithOnlyATitleStoresABlankEntry)
                              EntryField::ApplicationParameters, EntryField::PasswordHistory1,
                              EntryField::PasswordHistory5})
         EXPECT_TRUE(t.text(0, f).isEmpty()) << f;
-    EXPECT_EQ(t.state.stateTag, QStringLiteral("1"));
+    EXPECT_EQ(t.state.stateTag, RunState::Changed);
     EXPECT_TRUE(t.logText().contains(QStringLiteral(" ENTRY ADDED - Bank")));
     EXPECT_EQ(main.calls, (QStringList{"rebuildList 0", "showEntryCount 1", "setMainEnabled 1", "SUB_ENABLE 1"}));
 }
@@ -119,7 +119,7 @@ TEST_F(EntryRulesTest, ChecksRunInOrderAndStopTheCommand)
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(r.url, c.url);
         EXPECT_EQ(t.state.file.table.count(), 0);
-        EXPECT_EQ(t.state.stateTag, QStringLiteral("0"));
+        EXPECT_EQ(t.state.stateTag, RunState::Saved);
     }
     EXPECT_EQ(prompter.messages.first().icon, MsgIcon::Warning);
     EXPECT_EQ(prompter.messages.first().buttons, MsgButtons::YesNo);
@@ -229,7 +229,7 @@ TEST_F(EntryRulesTest, EditWritesTheCurrentEntryAndKeepsItsCreatedDate)
     EXPECT_EQ(t.text(index, EntryField::ApplicationParameters), QStringLiteral("--go"));
     EXPECT_EQ(t.text(index, EntryField::EntryNotes), QStringLiteral("edited notes"));
     EXPECT_EQ(t.state.file.table.currentIndex(), index);
-    EXPECT_EQ(t.state.stateTag, QStringLiteral("1"));
+    EXPECT_EQ(t.state.stateTag, RunState::Changed);
     EXPECT_TRUE(t.logText().contains(QStringLiteral(" ENTRY MODIFIED - zz top")));
     EXPECT_EQ(main.calls, (QStringList{"rebuildList 1", "setMainEnabled 1"}));
 

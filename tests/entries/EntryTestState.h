@@ -36,7 +36,7 @@ struct EntryTestState
         state.clock = &clock;
         log = std::make_unique<ActivityLog>(dir.path(), state.config, clock);
         state.log = log.get();
-        state.stateTag = QStringLiteral("0");
+        state.stateTag = RunState::Saved;
         state.fileOpen = true;
     }
 

@@ -55,7 +55,7 @@ TEST_F(NotesWindowTest, ApplyWritesTheCurrentEntry)
     EXPECT_EQ(t.text(index, EntryField::EntryNotes), QStringLiteral("new notes"));
     EXPECT_EQ(t.text(index, EntryField::ModifiedDate), QStringLiteral("3/15/2024"));
     EXPECT_EQ(t.text(0, EntryField::EntryNotes), QString());
-    EXPECT_EQ(t.state.stateTag, QStringLiteral("1"));
+    EXPECT_EQ(t.state.stateTag, RunState::Changed);
     EXPECT_EQ(t.state.counters.lock, 0);
     EXPECT_TRUE(t.state.notesWindowOpen);
 }
@@ -64,7 +64,7 @@ TEST_F(NotesWindowTest, CloseWritesEvenWithoutAnEditAndCancelWritesNothing)
 {
     NotesWindow::close(t.state, main, QStringLiteral("stored"));
     EXPECT_EQ(t.text(index, EntryField::ModifiedDate), QStringLiteral("3/15/2024"));
-    EXPECT_EQ(t.state.stateTag, QStringLiteral("1"));
+    EXPECT_EQ(t.state.stateTag, RunState::Changed);
     EXPECT_FALSE(t.state.notesWindowOpen);
     EXPECT_EQ(main.calls, (QStringList{"setNotesButtonEnabled 1", "refreshNotesIndicator"}));
 
@@ -74,17 +74,17 @@ TEST_F(NotesWindowTest, CloseWritesEvenWithoutAnEditAndCancelWritesNothing)
     RecordingMainWindow otherMain;
     NotesWindow::cancel(other.state, otherMain);
     EXPECT_EQ(other.text(0, EntryField::EntryNotes), QString());
-    EXPECT_EQ(other.state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(other.state.stateTag, RunState::Saved);
     EXPECT_FALSE(other.state.notesWindowOpen);
     EXPECT_EQ(otherMain.calls, (QStringList{"setNotesButtonEnabled 1", "refreshNotesIndicator"}));
 }
 
 TEST_F(NotesWindowTest, LoadIsLoggedOnlyAfterStartUp)
 {
-    t.state.stateTag = QStringLiteral("Start");
+    t.state.stateTag = RunState::Start;
     NotesWindow::loaded(t.state);
     EXPECT_FALSE(t.logText().contains(QStringLiteral("LOADED")));
-    t.state.stateTag = QStringLiteral("0");
+    t.state.stateTag = RunState::Saved;
     NotesWindow::loaded(t.state);
     NotesWindow::unloaded(t.state);
     EXPECT_TRUE(t.logText().contains(QStringLiteral(" ENTRY NOTES WINDOW LOADED ")));

@@ -94,7 +94,7 @@ FrmMain::FrmMain(ProgramState& state, Prompter* prompter, QWidget* parent)
     // Key preview: the window sees every key before its controls.
     qApp->installEventFilter(this);
 
-    m_state.stateTag = QStringLiteral("Start");
+    m_state.stateTag = RunState::Start;
     SUB_ENABLE(false);
     setNoFileState();
     adjustSize();
@@ -542,7 +542,7 @@ void FrmMain::activated()
 {
     if (m_onTopChecked && !m_state.notesWindowOpen)
         applyTopmost(true);
-    if (m_state.stateTag != QLatin1String("Start") || m_state.startupPasswordAccepted || m_activationQueued
+    if (m_state.stateTag != RunState::Start || m_state.startupPasswordAccepted || m_activationQueued
         || m_inStartup)
         return;
     m_activationQueued = true;

@@ -34,8 +34,8 @@ void FrmMain::rebuildList(int tableIndex)
 {
     EntryListModel* model = m_view->model();
     QListView* list = m_view->list();
-    const QString tag = m_state.stateTag;
-    m_state.stateTag = QStringLiteral("Pause");
+    const RunState tag = m_state.stateTag;
+    m_state.stateTag = RunState::Pause;
     model->rebuild(m_state.file.table);
     m_state.stateTag = tag;
     if (model->rowCount() == 0) {
@@ -115,7 +115,7 @@ void FrmMain::typeToFind(const QString& character)
 void FrmMain::showCurrentEntry()
 {
     resetLockAndExitCounters();
-    if (m_state.stateTag == QLatin1String("Pause"))
+    if (m_state.stateTag == RunState::Pause)
         return;
     const QModelIndex current = m_view->list()->currentIndex();
     if (!current.isValid())
@@ -158,7 +158,7 @@ void FrmMain::showNotesIndicator(int index)
     const bool hasNotes = !FixedText::trimmed(m_state.file.table.text(index, EntryField::EntryNotes)).isEmpty();
     PanelButton* notes = m_view->notesButton();
     BevelPanel* indicator = m_view->notesIndicator();
-    if (m_state.stateTag == QLatin1String("Start")) {
+    if (m_state.stateTag == RunState::Start) {
         if (hasNotes) {
             notes->setTextColor(ViewColor::NotesOn);
             indicator->setBackgroundColor(ViewColor::NotesOn);

@@ -64,18 +64,18 @@ TEST_F(Dialogs, NewFileEnablesCreateAsTheBoxesChangeAndTheNoPasswordBoxClearsThe
     EXPECT_EQ(d.focusWidget(), confirm);
 
     d.reject();
-    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(state.stateTag, RunState::Saved);
     EXPECT_TRUE(windows.mainEnabled);
 }
 
-TEST_F(Dialogs, OpenPasswordShowsTheFileInLowerCaseAndRefusesShortPasswords)
+TEST_F(Dialogs, OpenPasswordShowsTheFileAsItIsAndRefusesShortPasswords)
 {
     state.selectedFilePath = path(QStringLiteral("Vault.TSP"));
     state.storedDigest = passwordDigest(deriveKey(QStringLiteral("password-1")));
     state.failedAttempts = 3;
     FrmOpenPassword d(ctx);
     EXPECT_EQ(state.failedAttempts, 0);
-    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LBL_FILE_NAME"))->text(), state.selectedFilePath.toLower());
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LBL_FILE_NAME"))->text(), state.selectedFilePath); // never lower-cased
     EXPECT_EQ(d.pos(), windows.mainGeometry().topLeft());
     d.show();
     d.passwordEdit()->setText(QStringLiteral("short"));
@@ -87,11 +87,11 @@ TEST_F(Dialogs, OpenPasswordShowsTheFileInLowerCaseAndRefusesShortPasswords)
     EXPECT_EQ(state.failedAttempts, 1);
     EXPECT_EQ(d.passwordEdit()->selectedText(), QStringLiteral("wrong-password"));
 
-    state.stateTag = QStringLiteral("Start");
+    state.stateTag = RunState::Start;
     state.config.START_MINIMIZED = 1;
     d.reject();
     EXPECT_TRUE(windows.minimized);
-    EXPECT_EQ(state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(state.stateTag, RunState::Saved);
     EXPECT_TRUE(d.passwordEdit()->text().isEmpty()); // the typed text does not linger
 }
 

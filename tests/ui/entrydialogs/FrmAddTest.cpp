@@ -119,7 +119,7 @@ TEST_F(FrmAddTest, RefusedOkKeepsTheDialogAndCancelStoresNothing)
     click("CMD_CANCEL");
     EXPECT_TRUE(main.mainEnabled);
     EXPECT_EQ(t.state.file.table.count(), 0);
-    EXPECT_EQ(t.state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(t.state.stateTag, RunState::Saved);
 }
 
 TEST_F(FrmAddTest, ConfiguredSuggestionAndMaskAtOpen)

@@ -70,19 +70,19 @@ TEST_F(FrmNotesTest, OpensWithTheCurrentEntryWithoutMarkingTheFile)
     EXPECT_EQ(child<QLabel>("LBL_ENTRY_TITLE")->text(), QStringLiteral("first"));
     EXPECT_EQ(child<QLabel>("LBL_TEXT_LENGTH")->text(), QStringLiteral("11"));
     EXPECT_FALSE(child<QPushButton>("CMD_UPDATE")->isEnabled());
-    EXPECT_EQ(t.state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(t.state.stateTag, RunState::Saved);
     EXPECT_TRUE(t.logText().contains(QStringLiteral(" ENTRY NOTES WINDOW LOADED ")));
 }
 
 TEST_F(FrmNotesTest, TypingCountsAndApplyWrites)
 {
     text()->clear();
-    t.state.stateTag = QStringLiteral("0");
+    t.state.stateTag = RunState::Saved;
     QTest::keyClicks(text(), QStringLiteral("  ") + QString(400, QLatin1Char('n')));
     EXPECT_EQ(child<QLabel>("LBL_TEXT_LENGTH")->text(), QStringLiteral("400"));
     EXPECT_EQ(child<FloodBar>("BAR_MAIN")->percent(), 50);
     EXPECT_TRUE(child<QPushButton>("CMD_UPDATE")->isEnabled());
-    EXPECT_EQ(t.state.stateTag, QStringLiteral("1"));
+    EXPECT_EQ(t.state.stateTag, RunState::Changed);
 
     child<QPushButton>("CMD_UPDATE")->click();
     EXPECT_EQ(t.text(first, EntryField::EntryNotes), QString(400, QLatin1Char('n')));
@@ -107,7 +107,7 @@ TEST_F(FrmNotesTest, CloseWritesEvenUneditedNotes)
 {
     child<QPushButton>("CMD_OK")->click();
     EXPECT_EQ(t.text(first, EntryField::ModifiedDate), QStringLiteral("3/15/2024"));
-    EXPECT_EQ(t.state.stateTag, QStringLiteral("1"));
+    EXPECT_EQ(t.state.stateTag, RunState::Changed);
     EXPECT_FALSE(t.state.notesWindowOpen);
     EXPECT_TRUE(main.calls.contains(QStringLiteral("refreshNotesIndicator")));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -118,11 +118,11 @@ TEST_F(FrmNotesTest, CloseWritesEvenUneditedNotes)
 TEST_F(FrmNotesTest, CancelWritesNothing)
 {
     typeAtEnd(QStringLiteral(" more"));
-    t.state.stateTag = QStringLiteral("0");
+    t.state.stateTag = RunState::Saved;
     child<QPushButton>("CMD_CANCEL")->click();
     EXPECT_EQ(t.text(first, EntryField::EntryNotes), QStringLiteral("first notes"));
     EXPECT_EQ(t.text(first, EntryField::ModifiedDate), QStringLiteral("1/1/2020"));
-    EXPECT_EQ(t.state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(t.state.stateTag, RunState::Saved);
     EXPECT_FALSE(t.state.notesWindowOpen);
     EXPECT_TRUE(main.notesButtonEnabled);
 }

@@ -34,12 +34,12 @@ protected:
         for (const EntryRecord& e : entries)
             f.table.append(e);
         ASSERT_FALSE(SUB_ENCRYPT(f, false, run.clock));
-        run.state.config.LAST_FILE = f.header.filePath();
+        run.state.config.LAST_FILE = f.path;
         run.state.config.FIRST_RUN = 0;
         run.state.config.RECORD_ACTIVITY = 1;
         w = &run.open();
         w->loadAndShow();
-        QTRY_COMPARE(run.state.stateTag, QStringLiteral("0"));
+        QTRY_COMPARE(run.state.stateTag, RunState::Saved);
     }
     void TearDown() override
     {

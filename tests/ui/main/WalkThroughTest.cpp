@@ -48,12 +48,12 @@ TEST_F(WalkThrough, FirstRunToNewFileEntrySavedAndOpenedAgainWithItsPassword)
         click(add, "CMD_ADD");
         QTRY_VERIFY(!shownWindow(QStringLiteral("FRM_ADD")));
         EXPECT_TRUE(w.isEnabled());
-        EXPECT_EQ(run.state.stateTag, QStringLiteral("1"));
+        EXPECT_EQ(run.state.stateTag, RunState::Changed);
         EXPECT_EQ(w.listModel()->rowCount(), 1);
         EXPECT_TRUE(w.findChild<QWidget*>(QStringLiteral("CMD_SAVE"))->isEnabled());
 
         w.runCommand(QStringLiteral("MNU_SAVE"));
-        EXPECT_EQ(run.state.stateTag, QStringLiteral("0"));
+        EXPECT_EQ(run.state.stateTag, RunState::Saved);
         w.exitProgram();
         EXPECT_TRUE(w.unloaded());
         EXPECT_TRUE(run.prompter.titles().count(QStringLiteral("Tessarin - Save Changes?")) == 0);
@@ -72,7 +72,7 @@ TEST_F(WalkThrough, FirstRunToNewFileEntrySavedAndOpenedAgainWithItsPassword)
     QTRY_COMPARE_WITH_TIMEOUT(again.panel("LBL_TITLE")->text(), QStringLiteral("Bank && Co"), 5000);
     EXPECT_EQ(again.panel("LBL_PASSWORD")->text(), HiddenPasswordMarker);
     EXPECT_EQ(again.panel("LBL_TOTAL_ENTRIES")->text(), QStringLiteral("1"));
-    EXPECT_EQ(again.state.stateTag, QStringLiteral("0"));
+    EXPECT_EQ(again.state.stateTag, RunState::Saved);
     EXPECT_TRUE(w.isEnabled());
     EXPECT_TRUE(again.prompter.messages.isEmpty());
     w.exitProgram();
@@ -91,9 +91,9 @@ TEST_F(WalkThrough, FiveWrongPasswordsInTheDialogCloseTheFile)
     run.state.config.LAST_OPENED = 0;
     FrmMain& w = run.open();
     w.loadAndShow();
-    QTRY_COMPARE(run.state.stateTag, QStringLiteral("0"));
+    QTRY_COMPARE(run.state.stateTag, RunState::Saved);
 
-    run.prompter.openFiles << f.header.filePath();
+    run.prompter.openFiles << f.path;
     const auto passwordAnswer = whenShown(QStringLiteral("FRM_OPEN_PASSWORD"), [](QWidget* d) {
         click(d, "CMD_UNLOCK"); // empty: refused, not counted
         for (int i = 0; i < 5; ++i) {
@@ -123,10 +123,10 @@ protected:
         ASSERT_FALSE(SUB_ENCRYPT(f, false, run.clock));
         run.state.config.FIRST_RUN = 0;
         run.state.config.LAST_OPENED = 1;
-        run.state.config.LAST_FILE = f.header.filePath();
+        run.state.config.LAST_FILE = f.path;
         FrmMain& w = run.open();
         w.loadAndShow();
-        QTRY_COMPARE(run.state.stateTag, QStringLiteral("0"));
+        QTRY_COMPARE(run.state.stateTag, RunState::Saved);
         run.state.file.table.append(makeEntry(QStringLiteral("two")));
         w.rebuildList(1);
         run.state.markChanged();
@@ -156,7 +156,7 @@ TEST_F(ChangedFile, CloseAsksAndFollowsTheAnswer)
         EXPECT_EQ(run.panel("LBL_FILE_TITLE")->text().isEmpty(), k.closed);
         EXPECT_EQ(run.window->listModel()->rowCount(), k.closed ? 0 : 2);
         EXPECT_EQ(entriesOnDisk(), k.onDisk);
-        run.state.stateTag = QStringLiteral("0");
+        run.state.stateTag = RunState::Saved;
         run.window->exitProgram();
     }
 }

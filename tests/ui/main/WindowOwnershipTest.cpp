@@ -24,13 +24,13 @@ protected:
         ASSERT_FALSE(SUB_ENCRYPT(f, !password.isEmpty(), run.clock));
         run.state.config.FIRST_RUN = 0;
         run.state.config.LAST_OPENED = 1;
-        run.state.config.LAST_FILE = f.header.filePath();
+        run.state.config.LAST_FILE = f.path;
     }
     void openLoaded(ProgramRun& run)
     {
         writeLastFile(run);
         run.open().loadAndShow();
-        QTRY_COMPARE(run.state.stateTag, QStringLiteral("0"));
+        QTRY_COMPARE(run.state.stateTag, RunState::Saved);
     }
     // Closes the window as soon as `child` shows; answered() once it was seen.
     static ModalAnswer closeOwnerWhenShown(ProgramRun& run, const QString& child)
@@ -91,7 +91,7 @@ TEST_F(ClosingTheOwner, BeforeItIsDestroyedWithTheAddDialogStillOpen)
     run.window->runCommand(QStringLiteral("MNU_ADD_ENTRY"));
     QTRY_VERIFY(shownWindow(QStringLiteral("FRM_ADD")));
     run.window->hide();
-    run.state.stateTag = QStringLiteral("0");
+    run.state.stateTag = RunState::Saved;
     destroyAndSettle(run);
     EXPECT_FALSE(shownWindow(QStringLiteral("FRM_ADD")));
 }
