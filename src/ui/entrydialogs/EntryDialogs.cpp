@@ -83,6 +83,7 @@ FrmNotes* openNotesWindow(ProgramState& state, Prompter& prompter, MainWindowApi
     notes->move(p.notesTopLeft);
 
     state.notesWindowOpen = true;
+    WindowSupport::keepOffTaskBar(notes); // a window of the main window, not a program of its own
     notes->show();
     return notes;
 }

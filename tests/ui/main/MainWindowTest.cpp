@@ -3,6 +3,9 @@
 #include "ui/main/EntryDisplay.h"
 #include "store/EntryListModel.h"
 #include "ui/main/QtPrompter.h"
+#include "output/LogEvents.h"
+#include "LogFile.h"
+#include "TextChecks.h"
 
 #include <QAccessible>
 #include <QFileInfo>
@@ -438,6 +441,25 @@ TEST_F(MainWindow, FileAdministrationExportAndImportAreReachable)
     EXPECT_TRUE(w->runCommand(QStringLiteral("CMD_IMPORT")));
     EXPECT_EQ(run.prompter.messages.last().title, QStringLiteral("Tessarin - Import File?"));
     EXPECT_TRUE(w->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindow, LoadingAndAlwaysOnTopAreLogged)
+{
+    openWith({makeEntry(QStringLiteral("One"))});
+    const QString logPath = QDir(dir.path()).filePath(QStringLiteral("TS.LOG"));
+    EXPECT_TRUE(logFileText(logPath).contains(QString::fromUtf8(LogEvent::ProgramLoaded)));
+
+    const bool wasOnTop = run.state.config.ON_TOP != 0;
+    w->runCommand(QStringLiteral("MNU_ON_TOP"));
+    w->runCommand(QStringLiteral("MNU_ON_TOP"));
+    const QString log = logFileText(logPath);
+    const QString first = QString::fromUtf8(wasOnTop ? LogEvent::AlwaysOnTopDisabled : LogEvent::AlwaysOnTopEnabled);
+    const QString second = QString::fromUtf8(wasOnTop ? LogEvent::AlwaysOnTopEnabled : LogEvent::AlwaysOnTopDisabled);
+    EXPECT_TRUE(appearInOrder(log, {first, second})) << qPrintable(log);
 }
 
 } // namespace
