@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 const QString kClickToView = QStringLiteral("** Click To View **");
@@ -69,7 +70,10 @@ FrmProperties::FrmProperties(const ProgramState& state, QWidget* parent)
 
     WindowSupport::clearToolTipsWhenOff(this, state.config.TOOL_TIPS != 0);
     WindowSupport::centreOnScreen(this);
+    // OK takes the keyboard once the window shows (the value panels come
+    // first in the Tab order, for a screen reader).
     ok->setFocus();
+    QTimer::singleShot(0, ok, [ok] { ok->setFocus(); });
 }
 
 void FrmProperties::showPassword(bool shown)
