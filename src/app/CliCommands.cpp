@@ -45,34 +45,6 @@ void wipeString(QString& s)
     s.clear();
 }
 
-// Start and length of the trimmed part of a field; most of a record is
-// filler, so trailing spaces are skipped 32 and then eight bytes at a time.
-void trimField(const char* p, int width, int& start, int& length)
-{
-    constexpr quint64 spaces = 0x2020202020202020ULL;
-    int e = width;
-    while (e >= 32) {
-        quint64 w[4];
-        std::memcpy(w, p + e - 32, 32);
-        if (((w[0] ^ spaces) | (w[1] ^ spaces) | (w[2] ^ spaces) | (w[3] ^ spaces)) != 0)
-            break;
-        e -= 32;
-    }
-    while (e >= 8) {
-        quint64 word;
-        std::memcpy(&word, p + e - 8, 8);
-        if (word != spaces)
-            break;
-        e -= 8;
-    }
-    while (e > 0 && p[e - 1] == ' ')
-        --e;
-    int b = 0;
-    while (b < e && p[b] == ' ')
-        ++b;
-    start = b;
-    length = e - b;
-}
 
 // The dump's JSON is written by hand: building a QJsonDocument of a large
 // file costs several times the reading. The layout is exactly the one of
@@ -250,7 +222,7 @@ void writeEntries(JsonText& j, const QVector<EntryRecord>& entries, int from, in
             const FieldLayout& l = EntryField::layout(entryOrder.at(k));
             int start = 0;
             int length = 0;
-            trimField(rec + l.offset, l.width, start, length);
+            FixedText::trimRange(rec + l.offset, l.width, start, length);
             const QByteArray& key = entryKeys.at(k);
             j.raw(key.constData(), key.size());
             j.string(rec + l.offset + start, length);

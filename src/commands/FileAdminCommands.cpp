@@ -35,16 +35,6 @@ void hideStatus(CommandContext& c)
     c.prompter.status(QString());
 }
 
-bool holdsNumberOrSpecial(const QString& password)
-{
-    for (QChar ch : password) {
-        const int code = Cp1252::toByte(ch);
-        if ((code >= 32 && code <= 64) || (code >= 91 && code <= 96) || (code >= 123 && code <= 255))
-            return true;
-    }
-    return false;
-}
-
 void passwordError(CommandContext& c, const QString& line)
 {
     tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Password Error"), {line});
@@ -172,29 +162,15 @@ ChangePasswordResult changeFilePassword(CommandContext& c, const ChangePasswordI
     }
 
     if (in.noPassword) {
-        const MsgAnswer a = ask(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Password Notification"),
-                                {QStringLiteral("You have selected to not use a password with this file."),
-                                 QStringLiteral("ANYONE can acces this files information. Is this"),
-                                 QStringLiteral("really what you want to do?")},
-                                MsgAnswer::No);
-        if (a != MsgAnswer::Yes)
+        if (!confirmNoPassword(c.prompter))
             return ChangePasswordResult::UncheckNoPassword;
         h.setText(HeaderField::FileKey, QStringLiteral("*"));
         h.setText(HeaderField::FilePassword, QString());
     } else {
-        if (!holdsNumberOrSpecial(in.newPassword)) {
-            const MsgAnswer a = ask(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Password Warning"),
-                                    {QStringLiteral("Your password does not contain any numbers (123) or special characters (@#$)."),
-                                     QStringLiteral("It is HIGHLY recommended that your password contain at least one of these"),
-                                     QStringLiteral("types of characters, but it is NOT necessary. Would you like to re-type"),
-                                     QStringLiteral("your new file password now?")});
-            if (a == MsgAnswer::Yes)
-                return ChangePasswordResult::StayOpen;
-        }
+        if (wantsToRetypeWeakPassword(c.prompter, in.newPassword))
+            return ChangePasswordResult::StayOpen;
         h.setText(HeaderField::FilePassword, FixedText::trimmed(in.newPassword));
-        tell(c.prompter, MsgIcon::None, QStringLiteral("Tessarin"),
-             {QStringLiteral("Make sure you remember your new password."),
-              QStringLiteral("Files can NOT be recovered without it!")});
+        remindOfNewPassword(c.prompter);
         h.setText(HeaderField::FileKey, deriveKey(in.newPassword));
     }
     logEvent(c, LogEvent::FilePasswordChanged);

@@ -85,6 +85,45 @@ void emptyListNotice(CommandContext& c, const QString& title)
 
 } // namespace
 
+bool holdsNumberOrSpecial(const QString& password)
+{
+    for (QChar ch : password) {
+        const int code = Cp1252::toByte(ch);
+        if ((code >= 32 && code <= 64) || (code >= 91 && code <= 96) || (code >= 123 && code <= 255))
+            return true;
+    }
+    return false;
+}
+
+bool confirmNoPassword(Prompter& p)
+{
+    return ask(p, MsgIcon::Warning, QStringLiteral("Tessarin - Password Notification"),
+               {QStringLiteral("You have selected to not use a password with this file."),
+                QStringLiteral("ANYONE can acces this files information. Is this"),
+                QStringLiteral("really what you want to do?")},
+               MsgAnswer::No)
+        == MsgAnswer::Yes;
+}
+
+bool wantsToRetypeWeakPassword(Prompter& p, const QString& password)
+{
+    if (holdsNumberOrSpecial(password))
+        return false;
+    return ask(p, MsgIcon::Warning, QStringLiteral("Tessarin - Password Warning"),
+               {QStringLiteral("Your password does not contain any numbers (123) or special characters (@#$)."),
+                QStringLiteral("It is HIGHLY recommended that your password contain at least one of these"),
+                QStringLiteral("types of characters, but it is NOT necessary. Would you like to re-type"),
+                QStringLiteral("your new file password now?")})
+        == MsgAnswer::Yes;
+}
+
+void remindOfNewPassword(Prompter& p)
+{
+    tell(p, MsgIcon::None, QStringLiteral("Tessarin"),
+         {QStringLiteral("Make sure you remember your new password."),
+          QStringLiteral("Files can NOT be recovered without it!")});
+}
+
 QString infoFileFilter()
 {
     // The file dialogs match the pattern without regard to letter case.
@@ -380,16 +419,6 @@ bool titleIsFileName(const QString& title)
     return Cp1252::canEncode(title);
 }
 
-bool holdsNumberOrSpecial(const QString& password)
-{
-    for (QChar ch : password) {
-        const int code = Cp1252::toByte(ch);
-        if ((code >= 32 && code <= 64) || (code >= 91 && code <= 96) || (code >= 123 && code <= 255))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 NewFileResult CMD_CREATE(CommandContext& c, const NewFileInput& in, const std::function<void()>& hideDialog)
@@ -437,28 +466,14 @@ NewFileResult CMD_CREATE(CommandContext& c, const NewFileInput& in, const std::f
         return NewFileResult::FocusTitle;
     }
     if (in.noPassword) {
-        const MsgAnswer a = ask(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Password Notification"),
-                                {QStringLiteral("You have selected to not use a password with this file."),
-                                 QStringLiteral("ANYONE can acces this files information. Is this"),
-                                 QStringLiteral("really what you want to do?")},
-                                MsgAnswer::No);
-        if (a != MsgAnswer::Yes)
+        if (!confirmNoPassword(c.prompter))
             return NewFileResult::StayOpen;
     } else {
-        if (!holdsNumberOrSpecial(in.password)) {
-            const MsgAnswer a = ask(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Password Warning"),
-                                    {QStringLiteral("Your password does not contain any numbers (123) or special characters (@#$)."),
-                                     QStringLiteral("It is HIGHLY recommended that your password contain at least one of these"),
-                                     QStringLiteral("types of characters, but it is NOT necessary. Would you like to re-type"),
-                                     QStringLiteral("your new file password now?")});
-            if (a == MsgAnswer::Yes)
-                return NewFileResult::FocusPassword;
-        }
+        if (wantsToRetypeWeakPassword(c.prompter, in.password))
+            return NewFileResult::FocusPassword;
         if (hideDialog)
             hideDialog();
-        tell(c.prompter, MsgIcon::None, QStringLiteral("Tessarin"),
-             {QStringLiteral("Make sure you remember your new password."),
-              QStringLiteral("Files can NOT be recovered without it!")});
+        remindOfNewPassword(c.prompter);
     }
 
     if (s.fileOpen)

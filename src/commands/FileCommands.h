@@ -109,6 +109,19 @@ bool SUB_SAVE_FILE(CommandContext& c);
 void MNU_SAVE(CommandContext& c);
 void MNU_SAVE_AS(CommandContext& c);
 
+// ---- Password questions shared by the new-file and change-password dialogs
+
+// True when a character of the password is a digit, a space or a sign (a
+// Windows-1252 code 32-64, 91-96 or 123-255).
+bool holdsNumberOrSpecial(const QString& password);
+// "You have selected to not use a password..."; true for Yes.
+bool confirmNoPassword(Prompter& p);
+// The weak-password warning when the password holds letters only; true when
+// the person wants to type another one.
+bool wantsToRetypeWeakPassword(Prompter& p, const QString& password);
+// "Make sure you remember your new password."
+void remindOfNewPassword(Prompter& p);
+
 // ---- Shared texts
 
 // The filter of the open and save dialogs.

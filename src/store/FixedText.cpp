@@ -18,18 +18,6 @@ QByteArray fit(const QByteArray& value, int width)
     return out;
 }
 
-void trimRange(const char* data, int size, int& start, int& length)
-{
-    int b = 0;
-    int e = size;
-    while (b < e && data[b] == ' ')
-        ++b;
-    while (e > b && data[e - 1] == ' ')
-        --e;
-    start = b;
-    length = e - b;
-}
-
 QByteArray trimmed(const QByteArray& value)
 {
     int start = 0;

@@ -107,34 +107,6 @@ Error readAllFrom(QIODevice& device, QByteArray& out)
     return {};
 }
 
-// Start and length of the trimmed part of a field. Most of a record is
-// filler, so the trailing spaces are skipped 32 and then eight bytes at a time.
-inline void trimField(const char* p, int width, int& start, int& length)
-{
-    constexpr quint64 spaces = 0x2020202020202020ULL;
-    int e = width;
-    while (e >= 32) {
-        quint64 w[4];
-        std::memcpy(w, p + e - 32, 32);
-        if (((w[0] ^ spaces) | (w[1] ^ spaces) | (w[2] ^ spaces) | (w[3] ^ spaces)) != 0)
-            break;
-        e -= 32;
-    }
-    while (e >= 8) {
-        quint64 word;
-        std::memcpy(&word, p + e - 8, 8);
-        if (word != spaces)
-            break;
-        e -= 8;
-    }
-    while (e > 0 && p[e - 1] == ' ')
-        --e;
-    int b = 0;
-    while (b < e && p[b] == ' ')
-        ++b;
-    start = b;
-    length = e - b;
-}
 
 // Feeds the trimmed fields of whole entry records to SHA-1, gathering them
 // into a batch first: one digest call per field would cost more than the
@@ -163,7 +135,7 @@ public:
             const FieldLayout& l = EntryField::layout(EntryField::Id(f));
             int start = 0;
             int length = 0;
-            trimField(rec + l.offset, l.width, start, length);
+            FixedText::trimRange(rec + l.offset, l.width, start, length);
             std::memcpy(to + used, rec + l.offset + start, size_t(length));
             used += length;
         }
