@@ -1,5 +1,6 @@
 #include "commands/FileAdminCommands.h"
 
+#include "commands/CommandSupport.h"
 #include "output/ActivityLog.h"
 #include "output/LogEvents.h"
 #include "platform/ErrorBoxes.h"
@@ -21,19 +22,10 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+using CommandSupport::hideStatus;
+using CommandSupport::logEvent;
+
 namespace {
-
-void logEvent(CommandContext& c, const char* event, const QString& details = QString())
-{
-    if (c.state.log)
-        c.state.log->append(event, details);
-}
-
-void hideStatus(CommandContext& c)
-{
-    c.prompter.progress(0);
-    c.prompter.status(QString());
-}
 
 void passwordError(CommandContext& c, const QString& line)
 {

@@ -1,5 +1,6 @@
 #include "commands/FileCommands.h"
 
+#include "commands/CommandSupport.h"
 #include "commands/ImportCommands.h"
 #include "output/ActivityLog.h"
 #include "store/Clock.h"
@@ -19,26 +20,15 @@
 
 #include <sys/stat.h>
 
+using CommandSupport::hideStatus;
+using CommandSupport::logEvent;
+
 namespace {
 
 const Clock& clockOf(const CommandContext& c)
 {
     static const Clock systemClock;
     return c.state.clock ? *c.state.clock : systemClock;
-}
-
-// A log line that cannot be written never stops a file command; the log is
-// a record of what happened, not part of it.
-void logEvent(CommandContext& c, const char* event, const QString& details = QString())
-{
-    if (c.state.log)
-        c.state.log->append(event, details);
-}
-
-void hideStatus(CommandContext& c)
-{
-    c.prompter.progress(0);
-    c.prompter.status(QString());
 }
 
 void writeConfig(CommandContext& c)

@@ -1,5 +1,6 @@
 #include "commands/ImportCommands.h"
 
+#include "commands/CommandSupport.h"
 #include "entries/ImportMerge.h"
 #include "platform/ErrorBoxes.h"
 #include "store/Clock.h"
@@ -7,18 +8,15 @@
 
 #include <QLocale>
 
+using CommandSupport::hideStatus;
+using CommandSupport::logEvent;
+
 namespace {
 
 
 QDate today(const CommandContext& c)
 {
     return c.state.clock ? c.state.clock->now().date() : QDate::currentDate();
-}
-
-void hideStatus(CommandContext& c)
-{
-    c.prompter.progress(0);
-    c.prompter.status(QString());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "commands/StartupShutdown.h"
 
+#include "commands/CommandSupport.h"
 #include "output/ActivityLog.h"
 #include "config/ConfigFile.h"
 #include "store/FixedText.h"
@@ -8,13 +9,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
+using CommandSupport::hideStatus;
+using CommandSupport::logEvent;
 
-void logEvent(CommandContext& c, const char* event)
-{
-    if (c.state.log)
-        c.state.log->append(event);
-}
+namespace {
 
 
 } // namespace
