@@ -1,6 +1,7 @@
 #include "commands/FileAdminCommands.h"
 
 #include "commands/CommandSupport.h"
+#include "platform/ErrorPlaces.h"
 #include "output/ActivityLog.h"
 #include "output/LogEvents.h"
 #include "platform/ErrorBoxes.h"
@@ -214,7 +215,7 @@ ChangeTitleResult changeFileTitle(CommandContext& c, const QString& typed)
         if (error == EEXIST)
             return duplicate();
         showStandardError(c.prompter, Error::fromErrno(error, QStringLiteral("Tessarin"), oldPath),
-                          QStringLiteral("FRM_CHANGE_FILE_TITLE: CMD_CHANGE_CLICK"));
+                          ErrorPlace::ChangeFileTitle);
         s.markChanged();
         c.main.setMainEnabled(true);
         return ChangeTitleResult::Failed;
@@ -274,7 +275,7 @@ void MNU_DELETE_FILE(CommandContext& c)
         c.main.setMainEnabled(true);
         return;
     }
-    const QString place = QStringLiteral("FRM_MAIN: MNU_DELETE_FILE_CLICK");
+    const QString place = ErrorPlace::DeleteFile;
     c.prompter.status(QStringLiteral("Wiping File..."));
     for (int pass = 1; pass <= 7; ++pass) {
         const auto fill = static_cast<unsigned char>(s.random ? 1 + s.random->index(255) : pass * 31);
@@ -341,7 +342,7 @@ void MNU_FLOPPY(CommandContext& c)
     const QString volume = c.removableVolume ? c.removableVolume() : firstRemovableVolume();
     sendTo(c, volume, QStringLiteral("Sending to A: Drive..."),
            {QStringLiteral("Floppy drive not ready! Make sure the drive"), QStringLiteral("The floppy drive is full! Insert"),
-            QStringLiteral("FRM_MAIN: MNU_FLOPPY_CLICK")},
+            ErrorPlace::SendToFloppy},
            false);
 }
 
@@ -362,6 +363,6 @@ void MNU_OTHER(CommandContext& c)
         folder += QLatin1Char('/');
     sendTo(c, folder, QStringLiteral("Sending to ") + folder,
            {QStringLiteral("Drive not ready! Make sure the drive"), QStringLiteral("The drive is full! Insert"),
-            QStringLiteral("FRM_MAIN: MNU_OTHER_Click")},
+            ErrorPlace::SendToOther},
            true);
 }

@@ -1,6 +1,7 @@
 #include "commands/FileCommands.h"
 
 #include "commands/CommandSupport.h"
+#include "platform/ErrorPlaces.h"
 #include "commands/ImportCommands.h"
 #include "output/ActivityLog.h"
 #include "store/Clock.h"
@@ -187,7 +188,7 @@ void SUB_OPEN_FILE(CommandContext& c)
     c.prompter.processEvents();
     FileHead head;
     if (Error e = readHeadOfFile(c.state.selectedFilePath, head)) {
-        showStandardError(c.prompter, e, QStringLiteral("MOD_MAIN: SUB_OPEN_FILE"));
+        showStandardError(c.prompter, e, ErrorPlace::OpenFile);
         // Nothing was opened: leave the waiting state behind as well.
         if (c.state.stateTag == RunState::Open)
             c.state.stateTag = RunState::Saved;
@@ -411,7 +412,7 @@ bool titleIsFileName(const QString& title)
 
 } // namespace
 
-NewFileResult CMD_CREATE(CommandContext& c, const NewFileInput& in, const std::function<void()>& hideDialog)
+NewFileResult createNewFile(CommandContext& c, const NewFileInput& in, const std::function<void()>& hideDialog)
 {
     ProgramState& s = c.state;
     const Clock& clock = clockOf(c);
@@ -507,7 +508,7 @@ bool SUB_SAVE_FILE(CommandContext& c)
     const bool encipher = s.file.header.hasPassword();
     const QString path = s.file.path;
     if (Error e = SUB_ENCRYPT(s.file, encipher, clockOf(c), &c.prompter)) {
-        showStandardError(c.prompter, e, QStringLiteral("MOD_MAIN: SUB_ENCRYPT"));
+        showStandardError(c.prompter, e, ErrorPlace::Encrypt);
         // Nothing reached the disk: memory stays as it was before the save,
         // still unsaved, and the last-file path keeps pointing at the last
         // good file.
@@ -540,7 +541,7 @@ bool SUB_SAVE_FILE(CommandContext& c)
                 showStandardError(c.prompter,
                                   Error::make(Error::WriteIncomplete, QStringLiteral("Tessarin"),
                                               copy + QStringLiteral(": ") + target.errorString()),
-                                  QStringLiteral("MOD_MAIN: SUB_SAVE_FILE"));
+                                  ErrorPlace::SaveFile);
             }
         } else {
             tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Backup Error"),

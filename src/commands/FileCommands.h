@@ -91,7 +91,7 @@ enum class NewFileResult {
 // The new-file dialog's Create button, every check in its order. On Created
 // the dialog closes and runNewFileDialog opens the add dialog.
 // `hideDialog` hides the dialog before the closing reminder is shown.
-NewFileResult CMD_CREATE(CommandContext& c, const NewFileInput& input,
+NewFileResult createNewFile(CommandContext& c, const NewFileInput& input,
                          const std::function<void()>& hideDialog = {});
 // The dialog's Cancel button.
 void cancelNewFile(CommandContext& c);

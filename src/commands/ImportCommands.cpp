@@ -1,6 +1,7 @@
 #include "commands/ImportCommands.h"
 
 #include "commands/CommandSupport.h"
+#include "platform/ErrorPlaces.h"
 #include "entries/ImportMerge.h"
 #include "platform/ErrorBoxes.h"
 #include "store/Clock.h"
@@ -61,7 +62,7 @@ void SUB_IMPORT(CommandContext& c)
     s.selectedFilePath = path;
     FileHead head;
     if (Error e = readHeadOfFile(path, head)) {
-        showStandardError(c.prompter, e, QStringLiteral("FRM_MAIN: SUB_IMPORT"));
+        showStandardError(c.prompter, e, ErrorPlace::Import);
         c.main.setMainEnabled(true);
         return;
     }

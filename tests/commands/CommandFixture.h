@@ -57,7 +57,7 @@ public:
     {
         ++newFileDialogs;
         while (!newFiles.isEmpty()) {
-            if (CMD_CREATE(*ctx, newFiles.dequeue()) == NewFileResult::Created)
+            if (createNewFile(*ctx, newFiles.dequeue()) == NewFileResult::Created)
                 return true;
         }
         cancelNewFile(*ctx);

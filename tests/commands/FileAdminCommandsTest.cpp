@@ -133,7 +133,7 @@ TEST_F(FileAdmin, ChangeTitleRenamesInPlaceAndNeverReplaces)
 
     // An empty list is refused before anything is saved.
     SUB_CLOSE_FILE(ctx);
-    ASSERT_EQ(CMD_CREATE(ctx, {QStringLiteral("Empty"), kPassword, kPassword, false}), NewFileResult::Created);
+    ASSERT_EQ(createNewFile(ctx, {QStringLiteral("Empty"), kPassword, kPassword, false}), NewFileResult::Created);
     prompter.messages.clear();
     EXPECT_FALSE(changeTitleAllowed(ctx));
     EXPECT_EQ(prompter.titles(), QStringList{QStringLiteral("Tessarin - Notice!")});
@@ -156,7 +156,7 @@ TEST_F(FileAdmin, PropertiesOfTheOpenFile)
     // A new file never saved, without password.
     SUB_CLOSE_FILE(ctx);
     prompter.answers << MsgAnswer::Yes;
-    ASSERT_EQ(CMD_CREATE(ctx, {QStringLiteral("Fresh"), QString(), QString(), true}), NewFileResult::Created);
+    ASSERT_EQ(createNewFile(ctx, {QStringLiteral("Fresh"), QString(), QString(), true}), NewFileResult::Created);
     const FileProperties q = fileProperties(state);
     EXPECT_EQ(q.totalEntries, QStringLiteral(" "));
     EXPECT_EQ(q.fileSize, QStringLiteral(" 2,667"));
@@ -192,7 +192,7 @@ TEST_F(FileAdmin, DeleteOverwritesSevenTimesThenDeletes)
 
     // No closes without touching anything; a file never saved shows no wipe message.
     prompter.messages.clear();
-    ASSERT_EQ(CMD_CREATE(ctx, {QStringLiteral("Fresh"), kPassword, kPassword, false}), NewFileResult::Created);
+    ASSERT_EQ(createNewFile(ctx, {QStringLiteral("Fresh"), kPassword, kPassword, false}), NewFileResult::Created);
     prompter.messages.clear();
     prompter.answers << MsgAnswer::No;
     MNU_DELETE_FILE(ctx);

@@ -232,7 +232,7 @@ TEST_P(NewFileChecks, ComeInTheirOrder)
     writeFile(QStringLiteral("Existing"), {QStringLiteral("one")}, QString());
     const NewFileCase& k = GetParam();
     prompter.answers << MsgAnswer::No; // for the questions
-    const NewFileResult r = CMD_CREATE(ctx, k.input);
+    const NewFileResult r = createNewFile(ctx, k.input);
     EXPECT_EQ(r, k.result);
     if (k.expectedTitle.isEmpty()) {
         EXPECT_TRUE(prompter.messages.isEmpty() || prompter.messages.last().title == QStringLiteral("Tessarin"));
@@ -272,7 +272,7 @@ TEST_F(FileCommands, APasswordOfLettersOnlyIsWarnedAboutAndYesGoesBackToIt)
     for (MsgAnswer a : {MsgAnswer::Yes, MsgAnswer::No}) {
         prompter.messages.clear();
         prompter.answers << a;
-        const NewFileResult r = CMD_CREATE(ctx, {QStringLiteral("Letters"), QStringLiteral("abcdefghij"),
+        const NewFileResult r = createNewFile(ctx, {QStringLiteral("Letters"), QStringLiteral("abcdefghij"),
                                                  QStringLiteral("abcdefghij"), false});
         ASSERT_FALSE(prompter.messages.isEmpty());
         const Message& warning = prompter.messages.first();
@@ -344,7 +344,7 @@ TEST_F(FileCommands, CancellingNewAfterAnsweringNoLeavesNoFileOpen)
 
 TEST_F(FileCommands, SaveCountsAfterCreatingAndAfterSaveAs)
 {
-    ASSERT_EQ(CMD_CREATE(ctx, {QStringLiteral("Fresh"), kPassword, kPassword, false}), NewFileResult::Created);
+    ASSERT_EQ(createNewFile(ctx, {QStringLiteral("Fresh"), kPassword, kPassword, false}), NewFileResult::Created);
     state.file.table.append(makeEntry(QStringLiteral("first")));
     state.markChanged();
     MNU_SAVE(ctx);
@@ -379,7 +379,7 @@ TEST_F(FileCommands, SaveCountsAfterCreatingAndAfterSaveAs)
 
 TEST_F(FileCommands, EmptyListsAreNotSaved)
 {
-    ASSERT_EQ(CMD_CREATE(ctx, {QStringLiteral("Empty"), kPassword, kPassword, false}), NewFileResult::Created);
+    ASSERT_EQ(createNewFile(ctx, {QStringLiteral("Empty"), kPassword, kPassword, false}), NewFileResult::Created);
     prompter.messages.clear();
     MNU_SAVE(ctx);
     MNU_SAVE_AS(ctx);

@@ -120,7 +120,7 @@ void FrmNewFile::onCreate()
     if (m_done)
         return;
     const NewFileInput input{m_title->text(), m_password->text(), m_confirm->text(), m_noPassword->isChecked()};
-    switch (CMD_CREATE(m_c, input, [this] { hide(); })) {
+    switch (createNewFile(m_c, input, [this] { hide(); })) {
     case NewFileResult::Created:
         m_done = true;
         m_password->clear();
@@ -143,6 +143,8 @@ void FrmNewFile::onCreate()
 
 void FrmNewFile::reject()
 {
+    m_password->clear();
+    m_confirm->clear();
     if (!m_done) {
         m_done = true;
         cancelNewFile(m_c);

@@ -12,7 +12,7 @@
 #include "ui/ModalRun.h"
 #include "ui/entrydialogs/EntryDialogControls.h"
 #include "ui/entrydialogs/EntryDialogs.h"
-#include "ui/entrydialogs/ErrorPlaces.h"
+#include "platform/ErrorPlaces.h"
 #include "ui/entrydialogs/FrmAddNotes.h"
 #include "ui/widgets/BevelPanel.h"
 #include "ui/widgets/Cp1252Input.h"

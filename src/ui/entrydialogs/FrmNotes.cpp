@@ -4,7 +4,7 @@
 #include "ui/widgets/WindowSupport.h"
 #include "ui/widgets/Cp1252Input.h"
 #include "ui/entrydialogs/EntryDialogControls.h"
-#include "ui/entrydialogs/ErrorPlaces.h"
+#include "platform/ErrorPlaces.h"
 #include "platform/ErrorBoxes.h"
 #include "store/FixedText.h"
 #include "ui/widgets/FloodBar.h"

@@ -9,7 +9,7 @@
 #include "platform/Prompter.h"
 #include "store/FixedText.h"
 #include "ui/entrydialogs/EntryDialogControls.h"
-#include "ui/entrydialogs/ErrorPlaces.h"
+#include "platform/ErrorPlaces.h"
 #include "ui/widgets/PasswordStrengthDisplay.h"
 #include "ui/widgets/Cp1252Input.h"
 #include "ui/widgets/MaskedEdit.h"
