@@ -884,6 +884,13 @@ void FrmMain::dropTopmost()
 
 QRect FrmMain::mainGeometry() const
 {
+    // The window system's own idea of the frame: after the first run's
+    // hide-and-show (the welcome window) the widget may not have heard of its
+    // frame again, and would give the inside instead.
+    if (const QWindow* w = windowHandle(); w && w->isVisible()) {
+        const QMargins m = w->frameMargins();
+        return geometry().marginsAdded(m);
+    }
     return frameGeometry();
 }
 
