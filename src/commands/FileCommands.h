@@ -3,6 +3,7 @@
 #include "platform/CommandHost.h"
 #include "platform/MainWindowApi.h"
 #include "config/ProgramState.h"
+#include "platform/ClipboardPort.h"
 #include "platform/Prompter.h"
 
 #include <functional>
@@ -17,6 +18,8 @@ struct CommandContext
     // Where "Send to Floppy" copies to; empty: the first removable volume of
     // the system. Tests point it at a folder of their own.
     std::function<QString()> removableVolume = {};
+    // The clipboard the copy commands use; none: copies do nothing.
+    ClipboardPort* clipboard = nullptr;
 };
 
 // ---- Unsaved changes

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ClipboardPort.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,7 +12,7 @@ class QClipboard;
 // ("x-kde-passwordManagerHint: secret"), and cleared only while it still
 // holds what the program put there. What the program copied is remembered as
 // a digest, never as the text.
-class SecureClipboard
+class SecureClipboard : public ClipboardPort
 {
 public:
     // The application's clipboard by default; tests may hand another.
@@ -18,11 +20,11 @@ public:
 
     // Empties the clipboard, then puts `text` on it (nothing for an empty
     // text). False when the clipboard would not take it.
-    bool setText(const QString& text);
+    bool setText(const QString& text) override;
 
     // Empties the clipboard if it still holds the program's last text; a text
     // the person copied since is left alone. True when something was removed.
-    bool clearOwn();
+    bool clearOwn() override;
 
     // Whether the clipboard still holds what the program put there.
     bool holdsOwnText() const;

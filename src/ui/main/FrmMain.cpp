@@ -7,6 +7,7 @@
 #include "store/Clock.h"
 #include "store/EntryListModel.h"
 #include "ui/ModalRun.h"
+#include "commands/EntryCommands.h"
 #include "commands/ExportCommands.h"
 #include "commands/FileAdminCommands.h"
 #include "commands/ImportCommands.h"
@@ -57,7 +58,7 @@ FrmMain::FrmMain(ProgramState& state, Prompter* prompter, QWidget* parent)
     , m_state(state)
     , m_ownPrompter(prompter ? nullptr : std::make_unique<QtPrompter>(this))
     , m_prompter(prompter ? prompter : m_ownPrompter.get())
-    , m_ctx{state, *m_prompter, *this, *this}
+    , m_ctx{state, *m_prompter, *this, *this, {}, &m_clipboard}
 {
     setObjectName(QStringLiteral("FRM_MAIN"));
     setWindowTitle(QStringLiteral("Tessarin"));
@@ -217,11 +218,15 @@ void FrmMain::buildEditMenu()
     m_emailItem = addItem(e, "MNU_EMAIL", QStringLiteral("E-&Mail Current Entry..."), key(Qt::CTRL | Qt::Key_K));
     m_searchItem = addItem(e, "MNU_SEARCH", QStringLiteral("&Search and Find..."), key(Qt::CTRL | Qt::Key_Q));
     e->addSeparator();
-    m_copyAllItem = addItem(e, "MNU_COPY_ALL_ENTRIES", QStringLiteral("&Copy All Entries"), key(Qt::CTRL | Qt::Key_A));
-    m_copyEntryItem = addItem(e, "MNU_COPY_ENTRY", QStringLiteral("C&opy Current Entry"), key(Qt::CTRL | Qt::Key_C));
-    addItem(e, "MNU_COPY_LIST", QStringLiteral("Co&py List"), key(Qt::CTRL | Qt::Key_Y));
+    m_copyAllItem = addCommand(e, "MNU_COPY_ALL_ENTRIES", QStringLiteral("&Copy All Entries"),
+                               key(Qt::CTRL | Qt::Key_A), [this] { MNU_COPY_ALL_ENTRIES(m_ctx); });
+    m_copyEntryItem = addCommand(e, "MNU_COPY_ENTRY", QStringLiteral("C&opy Current Entry"),
+                                 key(Qt::CTRL | Qt::Key_C), [this] { MNU_COPY_ENTRY(m_ctx); });
+    addCommand(e, "MNU_COPY_LIST", QStringLiteral("Co&py List"), key(Qt::CTRL | Qt::Key_Y), [this] { onCopyList(); });
     e->addSeparator();
-    addItem(e, "MNU_CLEAR_CLIPBOARD", QStringLiteral("C&lear Clipboard"), key(Qt::Key_Delete), false);
+    m_clearClipboardItem = addCommand(e, "MNU_CLEAR_CLIPBOARD", QStringLiteral("C&lear Clipboard"), key(Qt::Key_Delete),
+                                      [this] { MNU_CLEAR_CLIPBOARD(m_ctx); });
+    m_clearClipboardItem->setEnabled(false);
     addItem(e, "MNU_CLEAR_LIST", QStringLiteral("Cl&ear List"));
     connect(e, &QMenu::aboutToShow, this, &FrmMain::resetLockAndExitCounters);
 }
@@ -412,6 +417,15 @@ void FrmMain::buildToolBar()
     m_led->setToolTip(QStringLiteral("Window locked indicator"));
     m_led->setAccessibleName(QStringLiteral("Window locked indicator"));
     row->addWidget(m_led, 0, Qt::AlignVCenter);
+
+    m_clipboardIndicator = new BevelPanel(m_toolBar);
+    m_clipboardIndicator->setObjectName(QStringLiteral("PAN_CLIPBOARD"));
+    m_clipboardIndicator->setFixedSize(12, 12);
+    m_clipboardIndicator->setBackgroundColor(QColor(0, 255, 0));
+    m_clipboardIndicator->setToolTip(QStringLiteral("Data on clipboard indicator"));
+    m_clipboardIndicator->setAccessibleName(QStringLiteral("Data on clipboard indicator"));
+    m_clipboardIndicator->setAccessibleDescription(QStringLiteral("Nothing copied"));
+    row->addWidget(m_clipboardIndicator, 0, Qt::AlignVCenter);
 }
 
 void FrmMain::buildView()
@@ -426,6 +440,32 @@ void FrmMain::buildView()
     connect(m_view, &EntryView::notesReleased, this, &FrmMain::onNotesReleased);
     connect(m_view, &EntryView::passwordPressed, this, &FrmMain::onPasswordPressed);
     connect(m_view, &EntryView::passwordReleased, this, &FrmMain::onPasswordReleased);
+    connect(m_view->historyButton(), &PanelButton::clicked, this, [this] { CMD_PASSWORD_HISTORY(m_ctx); });
+    connect(m_view->clearHistoryButton(), &PanelButton::clicked, this, [this] { CMD_CLEAR_HISTORY(m_ctx); });
+    // The copy panels copy the trimmed stored field of the current entry.
+    const std::pair<const char*, EntryField::Id> copies[] = {
+        {"PAN_COPY_GENERAL", EntryField::GeneralInformation}, {"PAN_COPY_USER", EntryField::UserName},
+        {"PAN_COPY_PASSWORD", EntryField::Password},          {"PAN_COPY_EMAIL", EntryField::EMailAddress},
+        {"PAN_COPY_URL", EntryField::InternetUrl},            {"PAN_COPY_EXPIRATION", EntryField::ExpirationDate},
+        {"PAN_COPY_APP", EntryField::ApplicationPath},
+    };
+    for (PanelButton* button : m_view->copyButtons()) {
+        for (const auto& [name, field] : copies) {
+            if (button->objectName() == QLatin1String(name)) {
+                const EntryField::Id f = field;
+                connect(button, &PanelButton::clicked, this, [this, f] { copyField(m_ctx, f); });
+            }
+        }
+    }
+}
+
+void FrmMain::onCopyList()
+{
+    QStringList titles;
+    EntryListModel* model = listModel();
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        titles << model->data(model->index(row), Qt::DisplayRole).toString();
+    MNU_COPY_LIST(m_ctx, titles);
 }
 
 void FrmMain::buildStatus()
@@ -901,7 +941,11 @@ void FrmMain::moveMain(int left, int top)
 
 void FrmMain::armClipboardIndicator()
 {
-    // LATER: the clipboard timer arrives with the clipboard commands.
+    // LATER: the auto-clear timer counts from here.
+    m_state.counters.clear = 0;
+    m_clearClipboardItem->setEnabled(true);
+    m_clipboardIndicator->setBackgroundColor(QColor(255, 0, 0));
+    m_clipboardIndicator->setAccessibleDescription(QStringLiteral("Copied data on the clipboard"));
 }
 
 // ---------------------------------------------------------------- host
@@ -1002,5 +1046,9 @@ void FrmMain::setShortcutCaption(int slot, const QString& menuCaption, const QSt
 
 void FrmMain::clearClipboard()
 {
-    QApplication::clipboard()->clear();
+    // Only what this program put there; the person's own copy stays.
+    m_clipboard.clearOwn();
+    m_clearClipboardItem->setEnabled(false);
+    m_clipboardIndicator->setBackgroundColor(QColor(0, 255, 0));
+    m_clipboardIndicator->setAccessibleDescription(QStringLiteral("Nothing copied"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SecureClipboard.h"
 #include "platform/CommandHost.h"
 #include "commands/FileCommands.h"
 #include "platform/MainWindowApi.h"
@@ -151,6 +152,7 @@ private:
     void onPropertiesMenu();
     void onChangePasswordMenu();
     void onChangeFileTitleMenu();
+    void onCopyList();
     void onAddEntry();
     void onEditEntry();
     void onDeleteEntry();
@@ -181,6 +183,7 @@ private:
     ProgramState& m_state;
     std::unique_ptr<QtPrompter> m_ownPrompter;
     Prompter* m_prompter = nullptr;
+    SecureClipboard m_clipboard;
     CommandContext m_ctx;
 
     QHash<const QObject*, std::function<void()>> m_handlers; // by menu item or tool-bar button
@@ -210,6 +213,8 @@ private:
     QAction* m_searchItem = nullptr;            // MNU_SEARCH
     QAction* m_copyAllItem = nullptr;           // MNU_COPY_ALL_ENTRIES
     QAction* m_copyEntryItem = nullptr;         // MNU_COPY_ENTRY
+    QAction* m_clearClipboardItem = nullptr;    // MNU_CLEAR_CLIPBOARD
+    BevelPanel* m_clipboardIndicator = nullptr; // PAN_CLIPBOARD
     QAction* m_lockWindowItem = nullptr;        // MNU_LOCK_WINDOW
     QAction* m_onTopItem = nullptr;             // MNU_ON_TOP
     QAction* m_hideItem = nullptr;              // MNU_HIDE

@@ -3,11 +3,15 @@
 #include "ui/main/EntryDisplay.h"
 #include "store/EntryListModel.h"
 #include "ui/main/QtPrompter.h"
+#include "ui/widgets/PanelButton.h"
 #include "output/LogEvents.h"
 #include "LogFile.h"
 #include "TextChecks.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QAction>
 #include <QLabel>
@@ -460,6 +464,37 @@ TEST_F(MainWindow, LoadingAndAlwaysOnTopAreLogged)
     const QString first = QString::fromUtf8(wasOnTop ? LogEvent::AlwaysOnTopDisabled : LogEvent::AlwaysOnTopEnabled);
     const QString second = QString::fromUtf8(wasOnTop ? LogEvent::AlwaysOnTopEnabled : LogEvent::AlwaysOnTopDisabled);
     EXPECT_TRUE(appearInOrder(log, {first, second})) << qPrintable(log);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindow, CopyPanelsUseTheRealClipboardAndClearOnlyTheirOwnText)
+{
+    openWith({makeEntry(QStringLiteral("Bank"), QStringLiteral("s3cret pw"))});
+    selectRow(0);
+    QClipboard* board = QGuiApplication::clipboard();
+    auto* indicator = w->findChild<BevelPanel*>(QStringLiteral("PAN_CLIPBOARD"));
+    QAction* clear = w->action(QStringLiteral("MNU_CLEAR_CLIPBOARD"));
+    ASSERT_TRUE(indicator && clear);
+    EXPECT_FALSE(clear->isEnabled());
+
+    w->findChild<PanelButton*>(QStringLiteral("PAN_COPY_PASSWORD"))->click();
+    EXPECT_EQ(board->text(), QStringLiteral("s3cret pw"));
+    EXPECT_EQ(board->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
+    EXPECT_TRUE(clear->isEnabled());
+    EXPECT_EQ(indicator->grab().toImage().pixelColor(6, 6), QColor(255, 0, 0));
+
+    w->runCommand(QStringLiteral("MNU_CLEAR_CLIPBOARD"));
+    EXPECT_TRUE(board->text().isEmpty());
+    EXPECT_FALSE(clear->isEnabled());
+    EXPECT_EQ(indicator->grab().toImage().pixelColor(6, 6), QColor(0, 255, 0));
+
+    w->runCommand(QStringLiteral("MNU_COPY_ENTRY"));
+    board->setText(QStringLiteral("the person's own text"));
+    w->runCommand(QStringLiteral("MNU_CLEAR_CLIPBOARD"));
+    EXPECT_EQ(board->text(), QStringLiteral("the person's own text"));
 }
 
 } // namespace

@@ -1,0 +1,123 @@
+#include "commands/EntryCommands.h"
+
+#include "commands/CommandSupport.h"
+#include "entries/ClipboardTexts.h"
+#include "output/LogEvents.h"
+#include "platform/ErrorBoxes.h"
+#include "store/FixedText.h"
+
+#include <openssl/crypto.h>
+
+using CommandSupport::hideStatus;
+using CommandSupport::logEvent;
+
+namespace {
+
+const EntryRecord* currentEntry(const ProgramState& s)
+{
+    const EntryTable& t = s.file.table;
+    if (!s.fileOpen || t.isEmpty() || t.currentIndex() < 0 || t.currentIndex() >= t.count())
+        return nullptr;
+    return &t.at(t.currentIndex());
+}
+
+// Puts the text on the clipboard and arms the indicator; the text is
+// overwritten once it is there.
+bool putOnClipboard(CommandContext& c, QString& text)
+{
+    c.state.counters.clear = 0;
+    const bool ok = c.clipboard && c.clipboard->setText(text);
+    if (!text.isEmpty())
+        OPENSSL_cleanse(text.data(), size_t(text.size()) * sizeof(QChar));
+    c.main.armClipboardIndicator();
+    return ok;
+}
+
+} // namespace
+
+void copyField(CommandContext& c, EntryField::Id field)
+{
+    const EntryRecord* e = currentEntry(c.state);
+    if (!e)
+        return;
+    QString text = FixedText::trimmed(e->text(field));
+    putOnClipboard(c, text);
+    c.state.counters.resetLockAndExit();
+}
+
+void MNU_COPY_ENTRY(CommandContext& c)
+{
+    const EntryRecord* e = currentEntry(c.state);
+    if (!e)
+        return;
+    QString text = ClipboardTexts::entryBlock(*e, ClipboardTexts::Layout::CurrentEntry);
+    putOnClipboard(c, text);
+    logEvent(c, LogEvent::SingleEntryCopied);
+}
+
+void MNU_COPY_ALL_ENTRIES(CommandContext& c)
+{
+    if (!c.state.fileOpen)
+        return;
+    c.main.setMainEnabled(false);
+    c.prompter.status(QStringLiteral("Copying All Entries..."));
+    c.prompter.processEvents();
+    QString text = ClipboardTexts::allEntries(c.state.file.table, [&](int slot, int last) {
+        if (last > 0)
+            c.prompter.progress(int(qint64(slot) * 100 / last));
+        if ((slot + 1) % 25 == 0)
+            c.prompter.processEvents();
+    });
+    putOnClipboard(c, text);
+    logEvent(c, LogEvent::AllEntriesCopied);
+    hideStatus(c);
+    c.main.setMainEnabled(true);
+}
+
+void MNU_COPY_LIST(CommandContext& c, const QStringList& titles)
+{
+    QString text = ClipboardTexts::titleList(titles);
+    if (!putOnClipboard(c, text) && !titles.isEmpty()) {
+        showStandardError(c.prompter,
+                          Error::make(Error::WriteIncomplete, QStringLiteral("Tessarin"),
+                                      QStringLiteral("The clipboard did not take the list.")),
+                          QStringLiteral("FRM_MAIN: MNU_COPY_LIST_CLICK"));
+        return;
+    }
+    logEvent(c, LogEvent::ListTitlesCopied);
+}
+
+void MNU_CLEAR_CLIPBOARD(CommandContext& c)
+{
+    c.host.clearClipboard();
+    logEvent(c, LogEvent::ClipboardCleared);
+}
+
+void CMD_PASSWORD_HISTORY(CommandContext& c)
+{
+    const EntryRecord* e = currentEntry(c.state);
+    if (!e)
+        return;
+    c.state.counters.resetLockAndExit();
+    c.state.counters.clear = 0;
+    tell(c.prompter, MsgIcon::Information, QStringLiteral("Tessarin - Password History"),
+         ClipboardTexts::historyLines(*e));
+}
+
+void CMD_CLEAR_HISTORY(CommandContext& c)
+{
+    if (!currentEntry(c.state))
+        return;
+    if (ask(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Clear History?"),
+            {QStringLiteral("Do you want to clear the password history for this entry?")})
+        != MsgAnswer::Yes)
+        return;
+    EntryTable& t = c.state.file.table;
+    for (const EntryField::Id slot : {EntryField::PasswordHistory1, EntryField::PasswordHistory2,
+                                      EntryField::PasswordHistory3, EntryField::PasswordHistory4,
+                                      EntryField::PasswordHistory5})
+        t.setText(t.currentIndex(), slot, QString());
+    c.state.markChanged();
+    tell(c.prompter, MsgIcon::Information, QStringLiteral("Tessarin - History Clear"),
+         {QStringLiteral("Password history cleared!")});
+}

@@ -1,0 +1,106 @@
+#include "CommandFixture.h"
+
+#include "commands/EntryCommands.h"
+#include "output/LogEvents.h"
+
+namespace {
+
+// Records what is put on the clipboard; `refuses` plays a clipboard that
+// takes nothing.
+class FakeClipboard : public ClipboardPort
+{
+public:
+    bool setText(const QString& text) override
+    {
+        texts << text;
+        return !refuses;
+    }
+    bool clearOwn() override { return ++clears, true; }
+    QStringList texts;
+    int clears = 0;
+    bool refuses = false;
+};
+
+class EntryCommands : public CommandTest
+{
+protected:
+    EntryCommands()
+    {
+        ctx.clipboard = &clipboard;
+        EntryRecord e = makeEntry(QStringLiteral("Bank"), QStringLiteral("p&&w"));
+        e.setText(EntryField::UserName, QStringLiteral("R&D"));
+        e.setText(EntryField::PasswordHistory1, QStringLiteral("older"));
+        e.setText(EntryField::PasswordHistory2, QStringLiteral("oldest"));
+        prompter.openFiles.enqueue(writeFileWith({e, makeEntry(QStringLiteral("Alpha"))}));
+        MNU_OPEN(ctx);
+        EXPECT_TRUE(state.fileOpen);
+        prompter.messages.clear();
+        state.file.table.setCurrentIndex(0);
+    }
+    QString writeFileWith(const QVector<EntryRecord>& entries)
+    {
+        InfoFile f;
+        initNewFile(f, dir.path(), QStringLiteral("Bank"), QString(), false, clock);
+        for (const EntryRecord& e : entries)
+            f.table.append(e);
+        EXPECT_FALSE(SUB_ENCRYPT(f, false, clock));
+        return f.path;
+    }
+    FakeClipboard clipboard;
+};
+
+TEST_F(EntryCommands, FieldsAndEntriesGoToTheClipboardAsStored)
+{
+    state.counters.clear = state.counters.lock = state.counters.exit = 40;
+    copyField(ctx, EntryField::Password);
+    copyField(ctx, EntryField::UserName);
+    copyField(ctx, EntryField::ExpirationDate);
+    copyField(ctx, EntryField::InternetUrl); // empty: the clipboard is emptied
+    EXPECT_EQ(clipboard.texts, (QStringList{QStringLiteral("p&&w"), QStringLiteral("R&D"), QStringLiteral("NONE"),
+                                            QString()}));
+    EXPECT_EQ(state.counters.clear, 0);
+    EXPECT_EQ(state.counters.lock, 0);
+
+    MNU_COPY_ENTRY(ctx);
+    EXPECT_TRUE(clipboard.texts.last().startsWith(QStringLiteral("Title: \tBank\r\n")));
+    EXPECT_TRUE(clipboard.texts.last().contains(QStringLiteral("E-Mail Address: \r\n")));
+    MNU_COPY_ALL_ENTRIES(ctx);
+    EXPECT_EQ(clipboard.texts.last().count(QStringLiteral("Title: \t")), 2);
+    EXPECT_TRUE(windows.mainEnabled);
+    EXPECT_TRUE(prompter.statuses.contains(QStringLiteral("Copying All Entries...")));
+    MNU_COPY_LIST(ctx, {QStringLiteral("Alpha"), QStringLiteral("Bank")});
+    EXPECT_EQ(clipboard.texts.last(), QStringLiteral("Alpha\r\nBank"));
+    MNU_CLEAR_CLIPBOARD(ctx);
+
+    const QString log = logText();
+    for (const char* event : {LogEvent::SingleEntryCopied, LogEvent::AllEntriesCopied, LogEvent::ListTitlesCopied,
+                              LogEvent::ClipboardCleared})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(event))) << event;
+    EXPECT_TRUE(prompter.messages.isEmpty());
+
+    clipboard.refuses = true;
+    MNU_COPY_LIST(ctx, {QStringLiteral("Alpha")});
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].lines.last(), QStringLiteral("FRM_MAIN: MNU_COPY_LIST_CLICK"));
+}
+
+TEST_F(EntryCommands, PasswordHistoryIsShownAndClearedAfterAsking)
+{
+    CMD_PASSWORD_HISTORY(ctx);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Tessarin - Password History"));
+    EXPECT_EQ(prompter.messages[0].lines.mid(2),
+              (QStringList{QStringLiteral("1.) older"), QStringLiteral("2.) oldest"), QStringLiteral("3.)"),
+                           QStringLiteral("4.)"), QStringLiteral("5.)")}));
+
+    prompter.answers << MsgAnswer::No;
+    CMD_CLEAR_HISTORY(ctx);
+    EXPECT_EQ(state.stateTag, RunState::Saved);
+    prompter.answers << MsgAnswer::Yes;
+    CMD_CLEAR_HISTORY(ctx);
+    EXPECT_EQ(prompter.messages.last().text(), QStringLiteral("Password history cleared!"));
+    EXPECT_EQ(state.stateTag, RunState::Changed);
+    EXPECT_TRUE(state.file.table.text(0, EntryField::PasswordHistory1).trimmed().isEmpty());
+}
+
+} // namespace
