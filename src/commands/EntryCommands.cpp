@@ -121,3 +121,45 @@ void CMD_CLEAR_HISTORY(CommandContext& c)
     tell(c.prompter, MsgIcon::Information, QStringLiteral("Tessarin - History Clear"),
          {QStringLiteral("Password history cleared!")});
 }
+
+DeleteResult deleteCurrentEntry(CommandContext& c, bool confirm, const QString& shownTitle)
+{
+    ProgramState& s = c.state;
+    s.counters.resetLockAndExit();
+    if (!currentEntry(s))
+        return DeleteResult::Cancelled;
+    if (confirm
+        && ask(c.prompter, MsgIcon::Question, QStringLiteral("Tessarin - Delete Entry?"),
+               {QStringLiteral("Are you sure you want to delete the currently selected"),
+                QStringLiteral("entry item? This action can not be reversed!")})
+            != MsgAnswer::Yes)
+        return DeleteResult::Cancelled;
+    logEvent(c, LogEvent::EntryDeleted, FixedText::trimmed(shownTitle));
+
+    EntryTable& t = s.file.table;
+    s.markChanged();
+    if (t.count() == 1) {
+        t.wipe();
+        t.setCurrentIndex(0);
+        return DeleteResult::Emptied;
+    }
+    // The record is overwritten; the current index keeps naming the record
+    // that followed (or the one before, when the last went).
+    t.remove(t.currentIndex());
+    return DeleteResult::Removed;
+}
+
+bool clearList(CommandContext& c)
+{
+    if (ask(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Erase List?"),
+            {QStringLiteral("Are you sure you want to erase"), QStringLiteral("all entries in the list?")},
+            MsgAnswer::No)
+        != MsgAnswer::Yes)
+        return false;
+    ProgramState& s = c.state;
+    s.file.table.wipe();
+    s.file.table.setCurrentIndex(0);
+    s.markChanged();
+    logEvent(c, LogEvent::EntireListCleared);
+    return true;
+}

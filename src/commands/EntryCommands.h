@@ -21,3 +21,25 @@ void MNU_CLEAR_CLIPBOARD(CommandContext& c);
 void CMD_PASSWORD_HISTORY(CommandContext& c);
 // Asks, then blanks the five history slots of the current entry.
 void CMD_CLEAR_HISTORY(CommandContext& c);
+
+// ---- Removing entries
+
+enum class DeleteResult {
+    Cancelled, // the person answered No
+    Removed,   // the entry is gone; others remain
+    Emptied,   // it was the only entry: the table holds its one blank record
+};
+
+// Deletes the current entry (after asking, when `confirm`). `shownTitle` is
+// the title as the view shows it, for the log.
+DeleteResult deleteCurrentEntry(CommandContext& c, bool confirm, const QString& shownTitle);
+
+// "Erase all entries in the list?"; true when the list was emptied.
+bool clearList(CommandContext& c);
+
+// The row the list selects after row `removedRow` of `rowsBefore` rows went:
+// the same row number, or the one before when the last row went.
+inline int rowAfterDelete(int removedRow, int rowsBefore)
+{
+    return removedRow >= rowsBefore - 1 ? removedRow - 1 : removedRow;
+}

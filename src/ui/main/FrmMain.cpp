@@ -227,7 +227,7 @@ void FrmMain::buildEditMenu()
     m_clearClipboardItem = addCommand(e, "MNU_CLEAR_CLIPBOARD", QStringLiteral("C&lear Clipboard"), key(Qt::Key_Delete),
                                       [this] { MNU_CLEAR_CLIPBOARD(m_ctx); });
     m_clearClipboardItem->setEnabled(false);
-    addItem(e, "MNU_CLEAR_LIST", QStringLiteral("Cl&ear List"));
+    addCommand(e, "MNU_CLEAR_LIST", QStringLiteral("Cl&ear List"), {}, [this] { onClearList(); });
     connect(e, &QMenu::aboutToShow, this, &FrmMain::resetLockAndExitCounters);
 }
 
@@ -255,9 +255,9 @@ void FrmMain::buildOptionsMenu()
     m_changeFileTitleItem = addCommand(o, "MNU_CHANGE_FILE_TITLE", QStringLiteral("Change File &Title..."), {},
                                        [this] { onChangeFileTitleMenu(); });
     o->addSeparator();
-    QAction* confirm = addItem(o, "MNU_DELETE_CONFIRM", QStringLiteral("&Prompt When Deleting Entries"));
-    confirm->setCheckable(true);
-    confirm->setChecked(true);
+    m_deleteConfirmItem = addItem(o, "MNU_DELETE_CONFIRM", QStringLiteral("&Prompt When Deleting Entries"));
+    m_deleteConfirmItem->setCheckable(true);
+    m_deleteConfirmItem->setChecked(true);
     m_viewLogItem = addItem(o, "MNU_VIEW_LOG", QStringLiteral("&View Activity Log..."));
     m_viewExpirationsItem = addItem(o, "MNU_VIEW_EXPIRATIONS", QStringLiteral("View &Expired Entries..."),
                                     key(Qt::CTRL | Qt::Key_E));
@@ -728,8 +728,50 @@ void FrmMain::onEditEntry()
 
 void FrmMain::onDeleteEntry()
 {
-    // LATER: deleting entries.
-    resetLockAndExitCounters();
+    if (!m_view->deleteButton()->isEnabled() || m_state.locked) {
+        resetLockAndExitCounters();
+        return;
+    }
+    EntryListModel* model = m_view->model();
+    const int removed = m_state.file.table.currentIndex();
+    const int row = model->rowOf(removed);
+    const int rows = model->rowCount();
+    switch (deleteCurrentEntry(m_ctx, m_deleteConfirmItem->isChecked(), currentEntryTitleText())) {
+    case DeleteResult::Cancelled:
+        return;
+    case DeleteResult::Emptied:
+        showEmptiedList();
+        return;
+    case DeleteResult::Removed:
+        break;
+    }
+    // The entry to select, read from the list as it still stands: the rows
+    // after the removed one move up by one, and so do the table indexes.
+    const int newRow = rowAfterDelete(row, rows);
+    int select = model->tableIndex(newRow >= row ? newRow + 1 : newRow);
+    if (select > removed)
+        --select;
+    rebuildList(select);
+    showEntryCount(m_state.file.table.count());
+}
+
+void FrmMain::onClearList()
+{
+    if (clearList(m_ctx))
+        showEmptiedList();
+}
+
+void FrmMain::showEmptiedList()
+{
+    // An emptied file can still take a first entry, be closed and saved,
+    // and have its password and title changed.
+    rebuildList(-1);
+    showEntryCount(0);
+    setNoFileState();
+    m_view->addButton()->setEnabled(true);
+    for (QAction* a : {m_closeItem, m_saveItem, m_saveAsItem, m_changePasswordItem, m_changeFileTitleItem})
+        a->setEnabled(true);
+    greyNotesIndicator(); // the no-notes look
 }
 
 void FrmMain::onNotes()

@@ -153,6 +153,8 @@ private:
     void onChangePasswordMenu();
     void onChangeFileTitleMenu();
     void onCopyList();
+    void onClearList();
+    void showEmptiedList();
     void onAddEntry();
     void onEditEntry();
     void onDeleteEntry();
@@ -214,6 +216,7 @@ private:
     QAction* m_copyAllItem = nullptr;           // MNU_COPY_ALL_ENTRIES
     QAction* m_copyEntryItem = nullptr;         // MNU_COPY_ENTRY
     QAction* m_clearClipboardItem = nullptr;    // MNU_CLEAR_CLIPBOARD
+    QAction* m_deleteConfirmItem = nullptr;     // MNU_DELETE_CONFIRM
     BevelPanel* m_clipboardIndicator = nullptr; // PAN_CLIPBOARD
     QAction* m_lockWindowItem = nullptr;        // MNU_LOCK_WINDOW
     QAction* m_onTopItem = nullptr;             // MNU_ON_TOP

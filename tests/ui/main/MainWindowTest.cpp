@@ -4,6 +4,7 @@
 #include "store/EntryListModel.h"
 #include "ui/main/QtPrompter.h"
 #include "ui/widgets/PanelButton.h"
+#include "store/FixedText.h"
 #include "output/LogEvents.h"
 #include "LogFile.h"
 #include "TextChecks.h"
@@ -495,6 +496,57 @@ TEST_F(MainWindow, CopyPanelsUseTheRealClipboardAndClearOnlyTheirOwnText)
     board->setText(QStringLiteral("the person's own text"));
     w->runCommand(QStringLiteral("MNU_CLEAR_CLIPBOARD"));
     EXPECT_EQ(board->text(), QStringLiteral("the person's own text"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindow, DeletingKeepsTheListInStepAndTheLastDeleteEmptiesIt)
+{
+    // Table order Zulu, Alpha, Mike; list order Alpha, Mike, Zulu.
+    openWith({makeEntry(QStringLiteral("Zulu")), makeEntry(QStringLiteral("Alpha")), makeEntry(QStringLiteral("Mike"))});
+    w->action(QStringLiteral("MNU_DELETE_CONFIRM"))->setChecked(false);
+
+    selectRow(2); // Zulu, the last row: the row before is selected after
+    w->runCommand(QStringLiteral("MNU_DELETE_ENTRY"));
+    EXPECT_EQ(w->listModel()->rowCount(), 2);
+    EXPECT_EQ(panel("LBL_TITLE")->text(), QStringLiteral("Mike"));
+    EXPECT_EQ(w->list()->currentIndex().row(), 1);
+
+    selectRow(0); // Alpha: Mike moves up into row 0
+    w->action(QStringLiteral("MNU_DELETE_CONFIRM"))->setChecked(true);
+    run.prompter.answers << MsgAnswer::Yes;
+    w->runCommand(QStringLiteral("MNU_DELETE_ENTRY"));
+    EXPECT_EQ(run.prompter.messages.last().title, QStringLiteral("Tessarin - Delete Entry?"));
+    EXPECT_EQ(panel("LBL_TITLE")->text(), QStringLiteral("Mike"));
+    EXPECT_EQ(run.state.file.table.count(), 1);
+    EXPECT_EQ(FixedText::trimmed(run.state.file.table.text(run.state.file.table.currentIndex(), EntryField::EntryTitle)),
+              QStringLiteral("Mike"));
+
+    run.prompter.answers << MsgAnswer::Yes;
+    w->runCommand(QStringLiteral("MNU_DELETE_ENTRY"));
+    EXPECT_EQ(w->listModel()->rowCount(), 0);
+    EXPECT_TRUE(panel("LBL_TITLE")->text().isEmpty());
+    EXPECT_EQ(run.state.stateTag, RunState::Changed);
+    EXPECT_TRUE(w->action(QStringLiteral("MNU_SAVE"))->isEnabled());
+    EXPECT_TRUE(w->findChild<PanelButton*>(QStringLiteral("CMD_ADD_ENTRY"))->isEnabled());
+    EXPECT_FALSE(w->findChild<PanelButton*>(QStringLiteral("CMD_DELETE_ENTRY"))->isEnabled());
+    EXPECT_TRUE(logFileText(QDir(dir.path()).filePath(QStringLiteral("TS.LOG")))
+                    .contains(QString::fromUtf8(LogEvent::EntryDeleted) + QStringLiteral("Zulu")));
+}
+
+TEST_F(MainWindow, ClearListAsksWithNoAsTheDefault)
+{
+    openWith({makeEntry(QStringLiteral("One")), makeEntry(QStringLiteral("Two"))});
+    w->runCommand(QStringLiteral("MNU_CLEAR_LIST")); // the default answer: No
+    EXPECT_EQ(run.state.file.table.count(), 2);
+    EXPECT_EQ(run.prompter.messages.last().defaultButton, MsgAnswer::No);
+    run.prompter.answers << MsgAnswer::Yes;
+    w->runCommand(QStringLiteral("MNU_CLEAR_LIST"));
+    EXPECT_EQ(run.state.file.table.count(), 0);
+    EXPECT_EQ(w->listModel()->rowCount(), 0);
+    EXPECT_EQ(run.state.stateTag, RunState::Changed);
 }
 
 } // namespace
