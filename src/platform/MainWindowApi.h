@@ -28,6 +28,7 @@ public:
     void refreshNotesIndicator() override {}
     void greyNotesIndicator() override {}
     void armClipboardIndicator() override {}
+    void copyToClipboard(const QString&) override {}
 
     void setMainEnabled(bool) override {}
     void dropTopmost() override {}

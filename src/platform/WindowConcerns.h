@@ -38,6 +38,9 @@ public:
     virtual void refreshNotesIndicator() = 0;            // from the current entry's stored notes
     virtual void greyNotesIndicator() = 0;               // PAN_NOTES grey
     virtual void armClipboardIndicator() = 0;
+    // Puts text from another window (the notes window's Copy) on the
+    // program's clipboard, marked secret, and arms the indicator.
+    virtual void copyToClipboard(const QString& text) = 0;
 };
 
 // The main window as a window on the desktop.

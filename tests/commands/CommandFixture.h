@@ -37,6 +37,7 @@ public:
     void setNotesButtonEnabled(bool) override {}
     void refreshNotesIndicator() override {}
     void armClipboardIndicator() override {}
+    void copyToClipboard(const QString&) override {}
     QRect mainGeometry() const override { return QRect(120, 80, 600, 400); }
     void moveMain(int, int) override {}
     bool alwaysOnTop() const override { return onTop; }

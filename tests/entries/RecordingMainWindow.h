@@ -31,6 +31,12 @@ public:
     }
     void refreshNotesIndicator() override { calls << QStringLiteral("refreshNotesIndicator"); }
     void armClipboardIndicator() override { calls << QStringLiteral("armClipboardIndicator"); }
+    void copyToClipboard(const QString& text) override
+    {
+        copied << text;
+        armClipboardIndicator();
+    }
+    QStringList copied;
     QRect mainGeometry() const override { return geometry; }
     void moveMain(int left, int top) override
     {

@@ -220,8 +220,7 @@ void FrmNotes::onCancel()
 
 void FrmNotes::onCopy()
 {
-    QApplication::clipboard()->setText(FixedText::trimmed(m_notes->toPlainText()));
-    m_main.armClipboardIndicator();
+    m_main.copyToClipboard(FixedText::trimmed(m_notes->toPlainText()));
     m_state.counters.resetLockAndExit();
 }
 

@@ -1086,6 +1086,12 @@ void FrmMain::setShortcutCaption(int slot, const QString& menuCaption, const QSt
     trayItem->setEnabled(enabled);
 }
 
+void FrmMain::copyToClipboard(const QString& text)
+{
+    m_clipboard.setText(text);
+    armClipboardIndicator();
+}
+
 void FrmMain::clearClipboard()
 {
     // Only what this program put there; the person's own copy stays.

@@ -80,6 +80,7 @@ public:
     void setNotesButtonEnabled(bool enabled) override;
     void refreshNotesIndicator() override;
     void armClipboardIndicator() override;
+    void copyToClipboard(const QString& text) override;
     QRect mainGeometry() const override;
     void moveMain(int left, int top) override;
     bool alwaysOnTop() const override { return m_topmost; }

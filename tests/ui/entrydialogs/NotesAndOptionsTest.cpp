@@ -131,7 +131,9 @@ TEST_F(FrmNotesTest, CopyPutsTheTrimmedTextOnTheClipboard)
 {
     typeAtEnd(QStringLiteral("  "));
     child<QPushButton>("CMD_COPY")->click();
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("first notes"));
+    // Through the main window's clipboard, which marks it secret and arms
+    // the indicator.
+    EXPECT_EQ(main.copied, QStringList{QStringLiteral("first notes")});
     EXPECT_TRUE(main.calls.contains(QStringLiteral("armClipboardIndicator")));
 }
 
