@@ -38,6 +38,22 @@ void EntryListModel::rebuild(const EntryTable& table)
     endResetModel();
 }
 
+void EntryListModel::removeEntry(int tableIndex)
+{
+    const int row = rowOf(tableIndex);
+    if (row < 0)
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.removeAt(row);
+    m_rowOfIndex = QVector<int>(m_rows.size(), -1);
+    for (int r = 0; r < m_rows.size(); ++r) {
+        if (m_rows[r].tableIndex > tableIndex)
+            --m_rows[r].tableIndex;
+        m_rowOfIndex[m_rows[r].tableIndex] = r;
+    }
+    endRemoveRows();
+}
+
 int EntryListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

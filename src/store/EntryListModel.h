@@ -20,6 +20,9 @@ public:
     // Clears the list and adds every entry of the table again.
     void rebuild(const EntryTable& table);
     void clear();
+    // The row of a deleted entry goes; later table indexes move down by one,
+    // as the table's records did. No re-sort: the order stays as it was.
+    void removeEntry(int tableIndex);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -745,13 +745,13 @@ void FrmMain::onDeleteEntry()
     case DeleteResult::Removed:
         break;
     }
-    // The entry to select, read from the list as it still stands: the rows
-    // after the removed one move up by one, and so do the table indexes.
-    const int newRow = rowAfterDelete(row, rows);
-    int select = model->tableIndex(newRow >= row ? newRow + 1 : newRow);
-    if (select > removed)
-        --select;
-    rebuildList(select);
+    // The list loses the one row (no re-sort of the rest), then selects the
+    // row the rules name.
+    const RunState tag = m_state.stateTag;
+    m_state.stateTag = RunState::Pause;
+    model->removeEntry(removed);
+    m_state.stateTag = tag;
+    selectEntry(model->tableIndex(rowAfterDelete(row, rows)));
     showEntryCount(m_state.file.table.count());
 }
 

@@ -155,6 +155,8 @@ private:
     void onChangeFileTitleMenu();
     void onCopyList();
     void onClearList();
+    // Selects the row of `tableIndex` (line 0 when -1) and shows its entry.
+    void selectEntry(int tableIndex);
     void showEmptiedList();
     void onAddEntry();
     void onEditEntry();

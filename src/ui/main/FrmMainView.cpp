@@ -33,11 +33,17 @@ QListView* FrmMain::list() const
 void FrmMain::rebuildList(int tableIndex)
 {
     EntryListModel* model = m_view->model();
-    QListView* list = m_view->list();
     const RunState tag = m_state.stateTag;
     m_state.stateTag = RunState::Pause;
     model->rebuild(m_state.file.table);
     m_state.stateTag = tag;
+    selectEntry(tableIndex);
+}
+
+void FrmMain::selectEntry(int tableIndex)
+{
+    EntryListModel* model = m_view->model();
+    QListView* list = m_view->list();
     if (model->rowCount() == 0) {
         m_view->clearEntryPanels();
         return;
