@@ -3,6 +3,7 @@
 // the same records (what reading every byte once costs), the clipboard step
 // against building the text, and a delete (remove + the list's one re-sort)
 // against the 50 ms a keystroke may take.
+#include "../support/BenchTiming.h"
 #include "crypto/Digest.h"
 #include "entries/ClipboardTexts.h"
 #include "platform/SecureClipboard.h"
@@ -15,20 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-using Seconds = std::chrono::duration<double>;
-
-template<typename F>
-double bestOf(int runs, F&& f)
-{
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, Seconds(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 
 } // namespace
 

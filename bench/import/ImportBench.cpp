@@ -4,6 +4,7 @@
 // others (every entry appended), and prints each as a ratio against reading
 // the imported file alone with the store, measured in the same run. Target:
 // at most 1.3 (the merge must not be quadratic).
+#include "../support/BenchTiming.h"
 #include "entries/ImportMerge.h"
 #include "store/Clock.h"
 #include "store/InfoFile.h"
@@ -16,20 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-using Seconds = std::chrono::duration<double>;
-
-template<typename F>
-double bestOf(int runs, F&& f)
-{
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, Seconds(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 
 EntryRecord entry(const QString& prefix, int i)
 {

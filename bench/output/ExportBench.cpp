@@ -3,6 +3,7 @@
 // into a plain in-memory database through one prepared statement in one
 // transaction (what the engine itself costs, without the file, the cipher or
 // the rename). Target: at most 1.5 for a file without password.
+#include "../support/BenchTiming.h"
 #include "output/DatabaseExport.h"
 
 #include "store/FixedText.h"
@@ -18,22 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-using Seconds = std::chrono::duration<double>;
-
-template<typename F>
-double bestOf(int runs, F&& f)
-{
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        const double s = Seconds(std::chrono::steady_clock::now() - start).count();
-        if (s < best)
-            best = s;
-    }
-    return best;
-}
 
 EntryTable fullTable()
 {

@@ -17,11 +17,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <cerrno>
-#include <sys/stat.h>
 
 using CommandSupport::hideStatus;
 using CommandSupport::logEvent;
@@ -36,41 +34,6 @@ void passwordError(CommandContext& c, const QString& line)
 QString grouped(qint64 n)
 {
     return n == 0 ? QString() : QLocale().toString(n);
-}
-
-// Copies the open file's saved form to `target`, replacing a file of that
-// name only once the copy is complete. The copy is owner-only and never more
-// open than the file.
-Error copySavedFile(const QString& source, const QString& target)
-{
-    QFile in(source);
-    QSaveFile out(target);
-    errno = 0;
-    if (!in.open(QIODevice::ReadOnly))
-        return Error::fromErrno(errno, QStringLiteral("Tessarin"), source);
-    errno = 0;
-    // Unbuffered, so a failed write is seen by the commit (see SUB_ENCRYPT).
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Error::fromErrno(errno, QStringLiteral("Tessarin"), target);
-    struct stat st;
-    if (::fstat(in.handle(), &st) == 0)
-        ::fchmod(out.handle(), st.st_mode & (S_IRUSR | S_IWUSR));
-    while (!in.atEnd()) {
-        const QByteArray piece = in.read(1 << 20);
-        errno = 0;
-        if (piece.isEmpty() || out.write(piece) != piece.size() || !out.flush()) {
-            const int err = errno;
-            out.cancelWriting();
-            return Error::make(err > 0 ? err : Error::WriteIncomplete, QStringLiteral("Tessarin"), target);
-        }
-    }
-    errno = 0;
-    if (!out.commit()) {
-        const int err = errno;
-        return Error::make(err > 0 ? err : Error::WriteIncomplete, QStringLiteral("Tessarin"), target);
-    }
-    syncFolderOf(target);
-    return {};
 }
 
 struct SendTexts
@@ -91,7 +54,7 @@ void sendTo(CommandContext& c, const QString& folder, const QString& status, con
         return;
     }
     const QString target = QDir(folder).filePath(safeFileTitle(c.state) + QStringLiteral(".tsp"));
-    const Error e = copySavedFile(c.state.file.path, target);
+    const Error e = copyFileOwnerOnly(c.state.file.path, target);
     hideStatus(c);
     if (e.number == ENOSPC || e.number == EDQUOT || e.number == EFBIG) {
         tell(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - Drive Full"),
@@ -112,10 +75,7 @@ void sendTo(CommandContext& c, const QString& folder, const QString& status, con
 
 QString safeFileTitle(const ProgramState& s)
 {
-    const QString t = FixedText::trimmed(s.file.header.text(HeaderField::FileTitle));
-    const bool usable = !t.isEmpty() && t != QLatin1String(".") && t != QLatin1String("..")
-        && !t.contains(QLatin1Char('/')) && !t.contains(QChar(0));
-    return usable ? t : QFileInfo(s.file.path).completeBaseName();
+    return safeTitleName(s.file.header.text(HeaderField::FileTitle), s.file.path);
 }
 
 // ---- Change file password
@@ -222,8 +182,7 @@ ChangeTitleResult changeFileTitle(CommandContext& c, const QString& typed)
     }
     syncFolderOf(newPath);
     s.file.path = newPath;
-    if (!storePathSetting(s.config.LAST_FILE, newPath))
-        s.config.LAST_FILE = ConfigValue::NoLastFile;
+    rememberLastFile(c, newPath);
     s.file.header.setText(HeaderField::FileTitle, title.left(64));
     SUB_WRITE_CONFIG(s.programDir, s.config);
     logEvent(c, LogEvent::FileTitleChanged, oldPath + QStringLiteral(" --> ") + title + extension);

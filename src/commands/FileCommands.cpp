@@ -17,9 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <sys/stat.h>
 
 using CommandSupport::hideStatus;
 using CommandSupport::logEvent;
@@ -43,29 +41,6 @@ QString fileTitle(const ProgramState& s)
 }
 
 
-// The backup copy is owner-only and never more open than the file it copies.
-void copyModeNoWider(int sourceFd, int targetFd)
-{
-    struct stat st;
-    if (sourceFd >= 0 && targetFd >= 0 && ::fstat(sourceFd, &st) == 0)
-        ::fchmod(targetFd, st.st_mode & (S_IRUSR | S_IWUSR));
-}
-
-// LAST_FILE keeps the real path. A path its field cannot hold so that it reads
-// back the same is not stored (the next start then opens nothing) and the
-// person is told once, rather than the setting silently naming another file.
-void rememberLastFile(CommandContext& c, const QString& path)
-{
-    if (storePathSetting(c.state.config.LAST_FILE, path))
-        return;
-    c.state.config.LAST_FILE = ConfigValue::NoLastFile;
-    if (c.state.lastFileNoticeShown)
-        return;
-    c.state.lastFileNoticeShown = true;
-    tell(c.prompter, MsgIcon::Information, QStringLiteral("Tessarin"),
-         {QStringLiteral("The path of this file is too long to be remembered in the settings,"),
-          QStringLiteral("so it will not be reopened automatically at the next start:"), QString(), path});
-}
 
 void emptyListNotice(CommandContext& c, const QString& title)
 {
@@ -113,6 +88,22 @@ void remindOfNewPassword(Prompter& p)
     tell(p, MsgIcon::None, QStringLiteral("Tessarin"),
          {QStringLiteral("Make sure you remember your new password."),
           QStringLiteral("Files can NOT be recovered without it!")});
+}
+
+// LAST_FILE keeps the real path. A path its field cannot hold so that it reads
+// back the same is not stored (the next start then opens nothing) and the
+// person is told once, rather than the setting silently naming another file.
+void rememberLastFile(CommandContext& c, const QString& path)
+{
+    if (storePathSetting(c.state.config.LAST_FILE, path))
+        return;
+    c.state.config.LAST_FILE = ConfigValue::NoLastFile;
+    if (c.state.lastFileNoticeShown)
+        return;
+    c.state.lastFileNoticeShown = true;
+    tell(c.prompter, MsgIcon::Information, QStringLiteral("Tessarin"),
+         {QStringLiteral("The path of this file is too long to be remembered in the settings,"),
+          QStringLiteral("so it will not be reopened automatically at the next start:"), QString(), path});
 }
 
 QString infoFileFilter()
@@ -523,26 +514,11 @@ bool SUB_SAVE_FILE(CommandContext& c)
         const QString dir = FixedText::trimmed(s.config.BACKUP_DIR);
         const QString copy = backupCopyPath(dir, path);
         if (!dir.isEmpty() && QFileInfo(dir).isDir()) {
-            QFile source(path);
-            QSaveFile target(copy);
-            // Unbuffered, so a failed write is seen by the commit.
-            bool ok = source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-            if (ok)
-                copyModeNoWider(source.handle(), target.handle());
-            while (ok && !source.atEnd()) {
-                const QByteArray piece = source.read(1 << 20);
-                ok = !piece.isEmpty() && target.write(piece) == piece.size();
-            }
-            if (ok && target.commit()) {
-                syncFolderOf(copy);
-                logEvent(c, LogEvent::FileBackedUp, copy);
-            } else {
-                target.cancelWriting();
-                showStandardError(c.prompter,
-                                  Error::make(Error::WriteIncomplete, QStringLiteral("Tessarin"),
-                                              copy + QStringLiteral(": ") + target.errorString()),
+            if (const Error e = copyFileOwnerOnly(path, copy))
+                showStandardError(c.prompter, Error::make(Error::WriteIncomplete, e.source, e.description),
                                   ErrorPlace::SaveFile);
-            }
+            else
+                logEvent(c, LogEvent::FileBackedUp, copy);
         } else {
             tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Backup Error"),
                  {QStringLiteral("The file backup path you specified no longer exists:"), QString(), dir,

@@ -125,6 +125,10 @@ bool wantsToRetypeWeakPassword(Prompter& p, const QString& password);
 // "Make sure you remember your new password."
 void remindOfNewPassword(Prompter& p);
 
+// Stores the real path of the open file as LAST_FILE. A path the setting
+// cannot hold exactly is not stored ("-") and the person is told once a run.
+void rememberLastFile(CommandContext& c, const QString& path);
+
 // ---- Shared texts
 
 // The filter of the open and save dialogs.

@@ -161,10 +161,7 @@ QStringList columnNames()
 
 QString fileNameFor(const QString& title, const QString& realFilePath)
 {
-    const QString t = FixedText::trimmed(title);
-    const bool usable = !t.isEmpty() && t != QLatin1String(".") && t != QLatin1String("..")
-        && !t.contains(QLatin1Char('/')) && !t.contains(QChar(0));
-    return (usable ? t : QFileInfo(realFilePath).completeBaseName()) + Extension;
+    return safeTitleName(title, realFilePath) + Extension;
 }
 
 Error write(const EntryTable& table, const QString& path, const QString& password,

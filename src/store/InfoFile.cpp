@@ -770,6 +770,47 @@ void syncFolderOf(const QString& path)
     ::close(fd);
 }
 
+Error copyFileOwnerOnly(const QString& source, const QString& target)
+{
+    QFile in(source);
+    QSaveFile out(target);
+    errno = 0;
+    if (!in.open(QIODevice::ReadOnly))
+        return Error::fromErrno(errno, kSource, source);
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Error::fromErrno(errno, kSource, target);
+    struct stat st;
+    if (::fstat(in.handle(), &st) == 0)
+        ::fchmod(out.handle(), st.st_mode & (S_IRUSR | S_IWUSR));
+    while (!in.atEnd()) {
+        const QByteArray piece = in.read(1 << 20);
+        errno = 0;
+        if (piece.isEmpty() || out.write(piece) != piece.size()) {
+            const int err = errno;
+            out.cancelWriting();
+            return Error::make(err > 0 ? err : Error::WriteIncomplete, kSource,
+                               target + QStringLiteral(": ") + out.errorString());
+        }
+    }
+    errno = 0;
+    if (!out.commit()) {
+        const int err = errno;
+        return Error::make(err > 0 ? err : Error::WriteIncomplete, kSource,
+                           target + QStringLiteral(": ") + out.errorString());
+    }
+    syncFolderOf(target);
+    return {};
+}
+
+QString safeTitleName(const QString& title, const QString& realPath)
+{
+    const QString t = FixedText::trimmed(title);
+    const bool usable = !t.isEmpty() && t != QLatin1String(".") && t != QLatin1String("..")
+        && !t.contains(QLatin1Char('/')) && !t.contains(QChar(0));
+    return usable ? t : QFileInfo(realPath).completeBaseName();
+}
+
 void InfoFile::wipeSecrets()
 {
     header.setText(HeaderField::FilePassword, QString());

@@ -106,6 +106,16 @@ QString nextSaveCount(const QString& stored);
 // Makes `fd` (a file about to replace `path`) carry the mode `path` has now,
 // or owner read/write when `path` does not exist yet.
 void applySaveMode(int fd, const QString& path);
+// Copies `source` to `target`, replacing a file of that name only once the
+// copy is complete on disk (unbuffered, so a failed write fails the commit).
+// The copy is owner-only and never more open than the source.
+Error copyFileOwnerOnly(const QString& source, const QString& target);
+
+// The name copies and exports take from a file: its trimmed title when that
+// can name a file in one folder, else the base name of its real path (a
+// damaged or crafted title such as "../x" never leaves the folder).
+QString safeTitleName(const QString& title, const QString& realPath);
+
 // Flushes the folder of `path` to the disk, so a rename in it survives a
 // power cut. Failures are ignored: the file itself is already complete.
 void syncFolderOf(const QString& path);

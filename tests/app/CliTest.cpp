@@ -3,6 +3,8 @@
 #include "store/Clock.h"
 #include "store/InfoFile.h"
 
+#include "ChildProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -177,27 +179,6 @@ TEST_F(CliTest, BadInputFailsCleanlyAndWritesNothing)
         EXPECT_EQ(s.run(d.args), Cli::Failure) << d.name;
         EXPECT_FALSE(s.err.isEmpty()) << d.name;
     }
-}
-
-// Runs `body` in a child process; its exit code, or -1 when it had not
-// finished within `seconds` (then it is killed): a dump that blocks or reads
-// without end fails instead of hanging the tests.
-int inChild(const std::function<int()>& body, int seconds = 5)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(body());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
 TEST_F(CliTest, DumpRefusesWhatIsNotARegularFile)

@@ -2,6 +2,7 @@
 
 #include "crypto/TdesBitslice.h"
 #include "store/Clock.h"
+#include "ChildProcess.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -22,43 +23,14 @@
 
 namespace {
 
+// Reads in a child whose memory may not grow by more than 1 GiB.
+int inChildCapped(const std::function<int()>& body, int seconds = 5)
+{
+    return inChild(body, seconds, true);
+}
+
 // The largest valid file: the encrypted form of 32,767 entries with its CR LF.
 constexpr qint64 kLargestFile = 49 + qint64(2616) * 32768 + 2;
-
-// Runs `body` in a child process and gives its exit code, or -1 when it had
-// not finished within `seconds` (the child is killed then). A read that blocks
-// or grows without end fails the test instead of hanging it or filling the
-// memory: the child may not grow by more than 1 GiB.
-int inChild(const std::function<int()>& body, int seconds = 5)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        rlimit as{};
-        ::getrlimit(RLIMIT_AS, &as);
-        QFile status(QStringLiteral("/proc/self/status"));
-        rlim_t size = 0;
-        if (status.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : status.readAll().split('\n')) {
-                if (line.startsWith("VmSize:"))
-                    size = rlim_t(line.mid(7).trimmed().split(' ').first().toLongLong()) * 1024;
-            }
-        }
-        as.rlim_cur = size + (rlim_t(1) << 30);
-        ::setrlimit(RLIMIT_AS, &as);
-        ::_exit(body());
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
 
 class ReadSafety : public ::testing::Test
 {
@@ -102,7 +74,7 @@ TEST_F(ReadSafety, OnlyRegularFilesAreRead)
 
     for (const char* name : {"Pipe.TSP", "Zero.TSP", "Random.TSP", "ToPipe.TSP", "Folder.TSP"}) {
         const QString p = path(name);
-        const int code = inChild([&] {
+        const int code = inChildCapped([&] {
             FileHead head;
             const Error e = readHeadOfFile(p, head);
             if (e.number != Error::NotRegularFile)
@@ -137,7 +109,7 @@ TEST_F(ReadSafety, NothingLargerThanTheLargestFileIsRead)
     ASSERT_TRUE(f.resize(kLargestFile + 1)); // sparse: nothing is written
     f.close();
 
-    const int code = inChild([&] {
+    const int code = inChildCapped([&] {
         FileHead head;
         FileContent c;
         if (readHeadOfFile(big, head).number != Error::FileTooLarge)
