@@ -4,11 +4,9 @@
 #include "ui/widgets/ValuePanel.h"
 #include "ui/widgets/WindowSupport.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 const QString kClickToView = QStringLiteral("** Click To View **");
@@ -63,17 +61,14 @@ FrmProperties::FrmProperties(const ProgramState& state, QWidget* parent)
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("CMD_OK"));
     ok->setDefault(true);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    grid->addWidget(buttons, row, 0, 1, 2);
+    grid->addWidget(ok, row, 1, Qt::AlignRight);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     WindowSupport::clearToolTipsWhenOff(this, state.config.TOOL_TIPS != 0);
     WindowSupport::centreOnScreen(this);
-    // OK takes the keyboard once the window shows (the value panels come
-    // first in the Tab order, for a screen reader).
+    // OK takes the keyboard when the window shows; the value panels are read
+    // by a screen reader, not stops for Tab.
     ok->setFocus();
-    QTimer::singleShot(0, ok, [ok] { ok->setFocus(); });
 }
 
 void FrmProperties::showPassword(bool shown)
