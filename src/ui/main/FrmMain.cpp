@@ -109,6 +109,11 @@ FrmMain::~FrmMain()
     delete m_entryDialog.data();
 }
 
+void FrmMain::configurationChanged()
+{
+    // LATER: the tray icon and the auto timers follow their settings here.
+}
+
 // ---------------------------------------------------------------- building
 
 QMenu* FrmMain::addMenu(const QString& caption, const char* name)

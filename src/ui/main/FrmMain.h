@@ -58,6 +58,10 @@ public:
     // MNU_EXIT: every other window closes, then this one (its close runs the
     // shutdown).
     void exitProgram();
+
+    // After the configuration changed (the configuration dialog's OK): the
+    // tray, the timers and every other switch that follows a setting.
+    void configurationChanged();
     bool unloaded() const { return m_unloaded; }
 
     // The view's state for tests and the bench.
