@@ -120,7 +120,7 @@ QString directoryOf(const QString& path)
 
 QString backupCopyPath(const QString& backupDir, const QString& openFilePath)
 {
-    const QString d = FixedText::trimmed(backupDir);
+    const QString& d = backupDir;
     return d + (d.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + QFileInfo(openFilePath).fileName();
 }
 
@@ -511,7 +511,8 @@ bool SUB_SAVE_FILE(CommandContext& c)
 
     if (s.config.BACKUP == 1) {
         c.prompter.status(QStringLiteral("Backing up File..."));
-        const QString dir = FixedText::trimmed(s.config.BACKUP_DIR);
+        // The folder as chosen, whatever characters its path holds.
+        const QString dir = pathSetting(s.config.BACKUP_DIR);
         const QString copy = backupCopyPath(dir, path);
         if (!dir.isEmpty() && QFileInfo(dir).isDir()) {
             if (const Error e = copyFileOwnerOnly(path, copy))

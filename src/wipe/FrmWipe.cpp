@@ -1,5 +1,6 @@
 #include "wipe/FrmWipe.h"
 
+#include "platform/Volumes.h"
 #include "wipe/DirList.h"
 #include "wipe/FileList.h"
 #include "wipe/WipeButton.h"
@@ -24,7 +25,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QStorageInfo>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -510,25 +510,8 @@ void FrmWipe::fillDrives()
 {
     QSignalBlocker block(m_drive);
     m_drive->clear();
-    QStringList roots{QStringLiteral("/")};
-    QStringList labels{QStringLiteral("/")};
-    const QStringList hiddenTrees{QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev"),
-                                  QStringLiteral("/run"), QStringLiteral("/boot"), QStringLiteral("/snap")};
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QString root = volume.rootPath();
-        if (roots.contains(root) || !QFileInfo(root).isDir())
-            continue;
-        const bool removable = root.startsWith(QStringLiteral("/media/")) || root.startsWith(QStringLiteral("/run/media/"));
-        bool hidden = false;
-        for (const QString& tree : hiddenTrees)
-            hidden = hidden || root == tree || root.startsWith(tree + QLatin1Char('/'));
-        if (hidden && !removable)
-            continue;
-        roots << root;
-        labels << (volume.name().isEmpty() ? root : root + QStringLiteral(" [") + volume.name() + QLatin1Char(']'));
-    }
-    for (int i = 0; i < roots.size(); ++i)
-        m_drive->addItem(labels[i], roots[i]);
+    for (const Volume& volume : listedVolumes())
+        m_drive->addItem(volume.label, volume.root);
 }
 
 void FrmWipe::windowLoad()
@@ -561,17 +544,13 @@ void FrmWipe::windowLoad()
         move(screen.x() + (screen.width() - size.width()) / 2, screen.y() + (screen.height() - size.height()) / 2);
 }
 
-// The root of the listed volume that holds `path`: the longest one above it.
+// The root of the listed volume that holds `path`.
 QString FrmWipe::volumeOf(const QString& path) const
 {
-    QString best = QStringLiteral("/");
-    for (int i = 0; i < m_drive->count(); ++i) {
-        const QString root = m_drive->itemData(i).toString();
-        const bool holds = path == root || path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
-        if (holds && root.size() > best.size())
-            best = root;
-    }
-    return best;
+    QList<Volume> volumes;
+    for (int i = 0; i < m_drive->count(); ++i)
+        volumes.append({m_drive->itemData(i).toString(), m_drive->itemText(i)});
+    return volumeHolding(volumes, path);
 }
 
 // ---- WipeView ----
