@@ -251,7 +251,8 @@ void FrmMain::buildOptionsMenu()
     for (QAction* a : {m_onTopItem, m_hideItem, m_largeViewItem, m_splashItem})
         a->setCheckable(true);
     o->addSeparator();
-    m_configurationItem = addItem(o, "MNU_CONFIGURATION", QStringLiteral("&Configuration..."));
+    m_configurationItem = addCommand(o, "MNU_CONFIGURATION", QStringLiteral("&Configuration..."), {},
+                                     [this] { onConfigurationMenu(); });
     addItem(o, "MNU_TIMERS", QStringLiteral("A&uto Timers..."));
     addCommand(o, "MNU_PASSWORD_GENERATOR", QStringLiteral("Password Generator Options..."), {},
                [this] { onGeneratorOptions(); });

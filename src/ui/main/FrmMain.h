@@ -171,6 +171,9 @@ private:
     bool editMenuEnabled() const;
     bool handleKey(QObject* watched, QKeyEvent* key);
 
+    // ---- Configuration windows (FrmMainConfiguration.cpp)
+    void onConfigurationMenu();
+
     void applyTopmost(bool on);
     void closeOtherWindows();
     void placeOnScreen();
