@@ -89,6 +89,7 @@ FrmConfiguration::FrmConfiguration(CommandContext& c, QWidget* parent)
     lockedRow->addWidget(m_boxes[int(ConfigOption::StartLocked)]);
     m_startLockedSquare = new QFrame(this);
     m_startLockedSquare->setObjectName(QStringLiteral("PAN_START_LOCKED"));
+    m_startLockedSquare->setAccessibleName(QStringLiteral("Start The Program LOCKED (only with the last opened file)"));
     m_startLockedSquare->setFixedSize(18, 18);
     m_startLockedSquare->setAutoFillBackground(true);
     QPalette grey = m_startLockedSquare->palette();
@@ -117,6 +118,17 @@ FrmConfiguration::FrmConfiguration(CommandContext& c, QWidget* parent)
     buttons->addButton(help, QDialogButtonBox::HelpRole);
     grid->addWidget(buttons, row, 0, 1, 3);
 
+    // The keyboard goes through the window as it reads: each box, then the
+    // button that belongs to it.
+    QList<QWidget*> chain{m_boxes[int(ConfigOption::RequirePassword)], m_changePassword,
+                          m_boxes[int(ConfigOption::SuggestPassword)], m_suggestPassword,
+                          m_boxes[int(ConfigOption::Backup)], m_browse};
+    for (int i = int(ConfigOption::LastOpened); i < ConfigOptionCount; ++i)
+        chain << m_boxes[i];
+    chain << ok << cancel << help;
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+
     // Load: the password button follows its box, the folder its field, and
     // "start locked" is shown only with "last opened".
     m_changePassword->setEnabled(switches[int(ConfigOption::RequirePassword)]);
@@ -127,9 +139,11 @@ FrmConfiguration::FrmConfiguration(CommandContext& c, QWidget* parent)
     m_boxes[int(ConfigOption::StartLocked)]->setVisible(lastOpened);
     m_startLockedSquare->setVisible(!lastOpened);
 
-    connect(box(ConfigOption::RequirePassword), &QCheckBox::clicked, this, &FrmConfiguration::onRequirePassword);
-    connect(box(ConfigOption::Backup), &QCheckBox::clicked, this, &FrmConfiguration::onBackup);
-    connect(box(ConfigOption::LastOpened), &QCheckBox::clicked, this, &FrmConfiguration::onLastOpened);
+    // Toggled, not clicked: a screen reader's toggle action changes the
+    // state without a click.
+    connect(box(ConfigOption::RequirePassword), &QCheckBox::toggled, this, &FrmConfiguration::onRequirePassword);
+    connect(box(ConfigOption::Backup), &QCheckBox::toggled, this, &FrmConfiguration::onBackup);
+    connect(box(ConfigOption::LastOpened), &QCheckBox::toggled, this, &FrmConfiguration::onLastOpened);
     connect(m_changePassword, &QPushButton::clicked, this, &FrmConfiguration::onChangePassword);
     connect(m_suggestPassword, &QPushButton::clicked, this, &FrmConfiguration::onSuggestPassword);
     connect(m_browse, &QPushButton::clicked, this, &FrmConfiguration::onBrowse);

@@ -57,6 +57,7 @@ FrmDirectory::FrmDirectory(CommandContext& c, const QString& folder, QWidget* pa
     setWindowIcon(DrawnIcons::windowIcon());
 
     auto* grid = new QGridLayout(this);
+    grid->setColumnStretch(0, 1);
     auto* prompt = new QLabel(QStringLiteral("Select the directory to save your backup files in..."), this);
     prompt->setObjectName(QStringLiteral("LBL_PROMPT"));
     WindowSupport::makeHeading(prompt, 0);
@@ -73,15 +74,18 @@ FrmDirectory::FrmDirectory(CommandContext& c, const QString& folder, QWidget* pa
     m_folders->setIndentation(12);
     m_folders->setUniformRowHeights(true);
     m_folders->setMinimumSize(380, 220);
+    m_folders->setAccessibleName(QStringLiteral("Folders"));
     foldersCaption->setBuddy(m_folders);
     grid->addWidget(m_folders, 2, 0, 1, 3);
 
     auto* drivesCaption = new QLabel(QStringLiteral("&Volume:"), this);
-    grid->addWidget(drivesCaption, 3, 0);
     m_drives = new QComboBox(this);
     m_drives->setObjectName(QStringLiteral("DRV_MAIN"));
     drivesCaption->setBuddy(m_drives);
-    grid->addWidget(m_drives, 3, 1, 1, 2);
+    auto* driveRow = new QHBoxLayout;
+    driveRow->addWidget(drivesCaption);
+    driveRow->addWidget(m_drives, 1);
+    grid->addLayout(driveRow, 3, 0, 1, 3);
 
     auto* netCaption = new QLabel(QStringLiteral("&Enter Network/Local Path:"), this);
     grid->addWidget(netCaption, 4, 0, 1, 3);
@@ -95,6 +99,7 @@ FrmDirectory::FrmDirectory(CommandContext& c, const QString& folder, QWidget* pa
     m_browse->setToolTip(QStringLiteral("Browse for a backup directory"));
     m_browse->setAccessibleName(QStringLiteral("Browse for a backup directory"));
     m_browse->setAutoDefault(false);
+    m_browse->setFixedWidth(36);
     grid->addWidget(m_browse, 5, 1);
     m_refresh = new QPushButton(this);
     m_refresh->setObjectName(QStringLiteral("CMD_NET_REFRESH"));
@@ -102,6 +107,7 @@ FrmDirectory::FrmDirectory(CommandContext& c, const QString& folder, QWidget* pa
     m_refresh->setToolTip(QStringLiteral("Refresh network directory/server listing (Press Enter)"));
     m_refresh->setAccessibleName(QStringLiteral("Refresh network directory/server listing"));
     m_refresh->setDefault(true);
+    m_refresh->setFixedWidth(36);
     grid->addWidget(m_refresh, 5, 2);
 
     m_path = new QLabel(this);
