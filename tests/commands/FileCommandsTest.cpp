@@ -409,6 +409,31 @@ TEST_F(FileCommands, BackupCopyWithAndWithoutFinalSlashAndAMissingDirectory)
     EXPECT_EQ(state.stateTag, RunState::Saved); // saved, only not backed up
 }
 
+TEST_F(FileCommands, BackupFolderKeptInByteFormAndABackupThatCannotBeWritten)
+{
+    openChangedFile();
+    // A folder name outside Windows-1252 is kept in its byte form and found again.
+    const QString folder = path(QStringLiteral("Sicherung \u2713"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    state.config.BACKUP = 1;
+    ASSERT_TRUE(storePathSetting(state.config.BACKUP_DIR, folder));
+    ASSERT_TRUE(state.config.BACKUP_DIR.startsWith(PathSettingPrefix));
+    ASSERT_TRUE(SUB_SAVE_FILE(ctx));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(readAll(folder + QStringLiteral("/Bank.TSP")), readAll(path(QStringLiteral("Bank.TSP"))));
+
+    // The copy cannot be written (its name is taken by a folder): the save's
+    // own error, and the file itself is saved.
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/Bank.TSP")));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Bank.TSP")));
+    state.markChanged();
+    EXPECT_TRUE(SUB_SAVE_FILE(ctx));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Tessarin - Unknown Error"));
+    EXPECT_EQ(prompter.messages[0].lines.last(), QStringLiteral("MOD_MAIN: SUB_SAVE_FILE"));
+    EXPECT_EQ(state.stateTag, RunState::Saved);
+}
+
 TEST_F(FileCommands, AFailedWriteKeepsTheChangesUnsavedAndTheLastFile)
 {
     openChangedFile();
