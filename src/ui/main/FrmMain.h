@@ -322,8 +322,9 @@ private:
     bool trayAvailable() const;
     // While locked: the menu shortcuts stay quiet, Ctrl+L offers the unlock.
     bool lockedKeys(QObject* watched, QEvent* event);
-    std::unique_ptr<MainTimerActions> m_timerActions;
-    std::unique_ptr<AutoTimers> m_autoTimers;
+    // Held by shared_ptr: their types are complete only in FrmMainLock.cpp.
+    std::shared_ptr<MainTimerActions> m_timerActions;
+    std::shared_ptr<AutoTimers> m_autoTimers;
     QTimer* m_autoTimerTicks[4] = {};           // TMR_AUTO_SAVE, _LOCK_WINDOW, _CLEAR_CLIPBOARD, TMR_AUTO_EXIT
     QTimer* m_ledTimer = nullptr;               // TMR_LED
     QSystemTrayIcon* m_tray = nullptr;          // the tray icon (id 1)

@@ -8,6 +8,7 @@
 #include "config/ProgramState.h"
 #include "output/ActivityLog.h"
 #include "platform/SessionWatch.h"
+#include "store/EntryListModel.h"
 #include "store/FixedText.h"
 #include "ui/ModalRun.h"
 #include "ui/dialogs/FrmAutoTimers.h"
@@ -123,8 +124,8 @@ void FrmMain::buildLockAndTray()
     connect(m_ledTimer, &QTimer::timeout, this, &FrmMain::onLedTick);
 
     // The four auto timers, stopped until start-up arms them.
-    m_timerActions = std::make_unique<MainTimerActions>(*this);
-    m_autoTimers = std::make_unique<AutoTimers>(m_state, *m_timerActions);
+    m_timerActions = std::make_shared<MainTimerActions>(*this);
+    m_autoTimers = std::make_shared<AutoTimers>(m_state, *m_timerActions);
     const char* names[AutoTimerCount] = {"TMR_AUTO_SAVE", "TMR_AUTO_LOCK_WINDOW", "TMR_AUTO_CLEAR_CLIPBOARD",
                                          "TMR_AUTO_EXIT"};
     for (int i = 0; i < AutoTimerCount; ++i) {
@@ -415,7 +416,11 @@ void FrmMain::toMinimized()
         return; // only minimised, still on the task bar
     const QPointer<FrmMain> self(this);
     m_inTray = true;
-    hide();
+    // Hidden once the minimising has finished (it shows the window itself).
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->m_inTray)
+            self->hide();
+    });
     if (isOn(m_state.config.MINIMIZE_LOCK) && !m_state.locked && m_state.fileOpen)
         SUB_LOCK();
     if (!self)

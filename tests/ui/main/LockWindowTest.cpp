@@ -241,6 +241,7 @@ TEST_F(LockWindow, AFileWithoutPasswordIsNeverLocked)
 
     w->minimizeMain();
     EXPECT_TRUE(w->inTray());
+    QTRY_VERIFY(!w->isVisible());
     EXPECT_FALSE(w->windowLocked());
     EXPECT_EQ(w->action(QStringLiteral("MNU_TRAY_LOCK"))->text(), QStringLiteral("Lock Window"));
     w->runCommand(QStringLiteral("MNU_TRAY_RESTORE"));
@@ -254,7 +255,7 @@ TEST_F(LockWindow, MinimisingIntoTheTrayLocksAndTheTrayRestoresTheWindowStillLoc
     run.state.config.MINIMIZE_LOCK = 1;
     w->setTrayProbe([] { return true; });
     w->minimizeMain();
-    EXPECT_FALSE(w->isVisible());
+    QTRY_VERIFY(!w->isVisible());
     EXPECT_TRUE(w->inTray());
     EXPECT_TRUE(w->trayIconShown());
     EXPECT_TRUE(w->windowLocked());
@@ -271,6 +272,7 @@ TEST_F(LockWindow, MinimisingIntoTheTrayLocksAndTheTrayRestoresTheWindowStillLoc
 
     // The tray's lock item of a locked window restores it and offers the unlock.
     w->minimizeMain();
+    QTRY_VERIFY(!w->isVisible());
     {
         const auto answer = whenShown(QStringLiteral("FRM_FILE_PASSWORD"), [](QWidget* d) {
             type(d, "TXT_PASSWORD", kPassword);
