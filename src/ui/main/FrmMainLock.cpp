@@ -117,6 +117,10 @@ void FrmMain::buildLockAndTray()
     m_unlockInstructions->setAlignment(Qt::AlignCenter);
     coverLayout->addWidget(m_unlockInstructions);
 
+    // Opening a menu is activity, as the Edit menu already counts it.
+    for (QMenu* menu : {m_fileMenu, m_programsMenu, m_helpMenu})
+        connect(menu, &QMenu::aboutToShow, this, &FrmMain::resetLockAndExitCounters);
+
     // The lock light blinks while locked.
     m_ledTimer = new QTimer(this);
     m_ledTimer->setObjectName(QStringLiteral("TMR_LED"));

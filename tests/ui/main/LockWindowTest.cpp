@@ -2,6 +2,7 @@
 
 #include "commands/AutoTimers.h"
 #include "output/LogEvents.h"
+#include "platform/SessionWatch.h"
 #include "store/EntryListModel.h"
 #include "ui/main/EntryView.h"
 #include "ui/widgets/PictureCheckBox.h"
@@ -153,6 +154,7 @@ TEST_F(LockWindow, ALockedWindowShowsSpeaksAndOffersNothingOfTheFile)
     EXPECT_TRUE(w->entryView()->lockedCover()->isVisible());
     EXPECT_EQ(enabledControls(), QStringList{QStringLiteral("PAN_LOCK")});
     EXPECT_TRUE(logFileText(run.log.path()).contains(QString::fromUtf8(LogEvent::WindowLocked)));
+    QTRY_COMPARE(panel("PAN_LED")->backgroundColor(), QColor(255, 0, 0)); // blinking
 
     // Menu shortcuts stay quiet: Open asks for no file.
     QShortcutEvent openKey(QKeySequence(Qt::CTRL | Qt::Key_O), 0);
@@ -322,6 +324,45 @@ TEST_F(LockWindow, TheInactivityLockWaitsForAnOpenDialogAndThenLocks)
     timers.tick(AutoTimer::Lock);
     EXPECT_TRUE(w->windowLocked());
     EXPECT_FALSE(w->findChild<QTimer*>(QStringLiteral("TMR_AUTO_LOCK_WINDOW"))->isActive());
+}
+
+TEST_F(LockWindow, TheDesktopsScreenLockLocksTheWindowOnceAnOpenDialogIsDone)
+{
+    openWith(kPassword);
+    auto* watch = w->findChild<SessionWatch*>();
+    ASSERT_TRUE(watch);
+    {
+        const auto answer = whenShown(QStringLiteral("FRM_AUTO_TIMERS"), [watch](QWidget* d) {
+            Q_EMIT watch->lockRequested();
+            QTest::qWait(20);
+            click(d, "CMD_CANCEL");
+        });
+        w->runCommand(QStringLiteral("MNU_TIMERS"));
+        EXPECT_FALSE(w->windowLocked()); // nothing changes under the dialog
+    }
+    QTRY_VERIFY(w->windowLocked());
+    Q_EMIT watch->lockRequested(); // already locked: no unlock window offered
+    QTest::qWait(20);
+    EXPECT_FALSE(shownWindow(QStringLiteral("FRM_FILE_PASSWORD")));
+}
+
+TEST_F(LockWindow, AChangedConfigurationRestoresFromTheTrayAndRearmsTheTimers)
+{
+    openWith(kPassword);
+    CONFIG_RECORD& c = run.state.config;
+    c.SYSTEM_TRAY = 1;
+    c.MINIMIZE_LOCK = 0;
+    w->setTrayProbe([] { return true; });
+    w->minimizeMain();
+    QTRY_VERIFY(!w->isVisible());
+    c.SYSTEM_TRAY = 0;
+    c.AUTO_EXIT_ON = 1;
+    c.AUTO_LOCK_ON = 0;
+    w->configurationChanged();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->inTray());
+    EXPECT_TRUE(w->autoTimers().running(AutoTimer::Exit));
+    EXPECT_FALSE(w->autoTimers().running(AutoTimer::Lock));
 }
 
 TEST_F(LockWindow, TheAutoTimersDialogStoresWhatItsBoxesMean)
