@@ -5,6 +5,7 @@
 # unlock it with the failed-attempts alert; minimising puts it into the tray,
 # locked, and a click on the tray icon brings it back still locked; five
 # wrong passwords end the program and leave the file as it was.
+# The desktop's screen lock (its D-Bus signal) locks the window as well.
 # Screenshots: /tmp/issue-10-locked.png, -alert.png, -tray.png, -restored.png.
 # Needs: xvfb icewm xdotool x11-utils imagemagick python3-pyatspi at-spi2-core
 # dbus-x11 (apt-get) and a built build/bin/tessarin and build/bin/tessarin-cli.
@@ -76,6 +77,15 @@ import -window root "$shots-alert.png"
 key Return
 readable | grep -q "ann.walker" || fail "the unlocked window does not show the entry again"
 echo "unlocked after four wrong passwords, with the alert"
+
+# The desktop locks its screen: the window locks too.
+dbus-send --session --type=signal /org/freedesktop/ScreenSaver org.freedesktop.ScreenSaver.ActiveChanged boolean:true
+sleep 2
+if readable | grep -E "Bank|ann\.walker|s3cret"; then fail "the screen lock did not lock the window"; fi
+key ctrl+l
+xdotool type --delay 20 "$password"; key Return
+readable | grep -q "ann.walker" || fail "the window did not unlock after the screen lock"
+echo "the desktop's screen lock locked the window"
 
 # Minimise (Esc): into the tray, locked.
 key Escape; sleep 1

@@ -46,6 +46,32 @@ const QColor ClipboardArmed(255, 0, 0);
 
 } // namespace
 
+namespace {
+
+// Keeps the lock cover as large as the frame it covers.
+class CoverFitter : public QObject
+{
+public:
+    explicit CoverFitter(QWidget* cover)
+        : QObject(cover)
+        , m_cover(cover)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && watched == m_cover->parentWidget())
+            m_cover->setGeometry(m_cover->parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QWidget* m_cover;
+};
+
+} // namespace
+
 // The auto timers' view of the main window.
 class MainTimerActions : public AutoTimerActions
 {
@@ -102,12 +128,18 @@ void FrmMain::buildLockAndTray()
         onLockCommand();
     });
 
-    // What the cover over the list says while locked.
+    // The cover over the list while locked: the lock picture and what to do,
+    // always as large as the list's frame.
     QLabel* cover = m_view->lockedCover();
     cover->setAccessibleName(QStringLiteral("Window locked"));
-    cover->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    cover->setPixmap(QPixmap());
+    cover->parentWidget()->installEventFilter(new CoverFitter(cover));
     auto* coverLayout = new QVBoxLayout(cover);
     coverLayout->addStretch(1);
+    auto* picture = new QLabel(cover);
+    picture->setPixmap(DrawnIcons::lockPicture(false, 64));
+    picture->setAlignment(Qt::AlignCenter);
+    coverLayout->addWidget(picture);
     m_unlockInstructions = new QLabel(
         QStringLiteral("Tessarin is locked. Press Ctrl+L or click the lock button on the tool bar, then enter the "
                        "file's password to unlock it."),
@@ -116,6 +148,7 @@ void FrmMain::buildLockAndTray()
     m_unlockInstructions->setWordWrap(true);
     m_unlockInstructions->setAlignment(Qt::AlignCenter);
     coverLayout->addWidget(m_unlockInstructions);
+    coverLayout->addStretch(1);
 
     // Opening a menu is activity, as the Edit menu already counts it.
     for (QMenu* menu : {m_fileMenu, m_programsMenu, m_helpMenu})
@@ -277,6 +310,7 @@ void FrmMain::lockView()
 
     setWindowIcon(DrawnIcons::windowIcon(true));
     QLabel* cover = m_view->lockedCover();
+    cover->setGeometry(cover->parentWidget()->rect());
     cover->show();
     cover->raise();
     m_led->setBackgroundColor(QColor());
