@@ -3,6 +3,7 @@
 #include "commands/CommandSupport.h"
 #include "platform/ErrorPlaces.h"
 #include "commands/ImportCommands.h"
+#include "commands/LockCommands.h"
 #include "output/ActivityLog.h"
 #include "store/Clock.h"
 #include "config/ConfigFile.h"
@@ -318,9 +319,17 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar)
 
     if (s.stateTag == RunState::Start && isOn(s.config.START_MINIMIZED))
         c.host.minimizeMain();
-    // LATER: starting locked holds the commands back here.
+    // A file opened and shown runs the timers whose switches are on, so the
+    // inactivity lock and save also cover a file opened after another was
+    // closed.
+    c.host.startAutoTimers();
     c.main.setMainEnabled(true);
-    c.main.SUB_ENABLE(true);
+    // Starting locked holds every command back; a file without password
+    // cannot be locked and starts as any other.
+    if (s.stateTag == RunState::Start && isOn(s.config.START_LOCKED) && fileCanBeLocked(s))
+        c.host.lockWindow();
+    else
+        c.main.SUB_ENABLE(true);
     s.stateTag = RunState::Saved;
     if (!c.host.mainMinimized())
         c.host.focusMain();
@@ -337,6 +346,7 @@ void SUB_CLOSE_FILE(CommandContext& c)
     s.file.wipeSecrets();
     c.host.clearView();
     c.main.setNoFileState();
+    c.host.stopFileTimers();
     s.fileOpen = false;
     s.stateTag = RunState::Saved;
     writeConfig(c);
@@ -472,6 +482,7 @@ NewFileResult createNewFile(CommandContext& c, const NewFileInput& in, const std
     c.main.showEntryCount(0);
     logEvent(c, LogEvent::NewInformationFileCreated, in.title + QStringLiteral(".tsp"));
     s.counters.resetAll();
+    c.host.startAutoTimers();
     s.notesBuffer.clear();
     if (s.notesWindowOpen)
         c.host.notesWindowNewFile();

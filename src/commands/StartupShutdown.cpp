@@ -64,7 +64,7 @@ void SUB_STARTUP(CommandContext& c)
         s.stateTag = RunState::Saved;
     }
 
-    // The auto timers are armed here once they exist.
+    c.host.startAutoTimers();
 
     if (isOn(cfg.HIDE_ITEMS))
         c.host.toggleHideItems();
@@ -154,7 +154,7 @@ bool shutdownMain(CommandContext& c)
     }
 
     SUB_WRITE_CONFIG(s.programDir, cfg);
-    // The tray icon goes here once the tray exists.
+    c.host.removeTrayIcon();
     logEvent(c, LogEvent::ProgramUnloaded);
     return true;
 }

@@ -3,14 +3,16 @@
 #include "platform/MainWindowApi.h"
 
 // What the file commands, start-up and shutdown ask of the windows: all of
-// MainWindowApi, the windows they lead to and the program-wide switches.
+// MainWindowApi, the windows they lead to, the program-wide switches and
+// the lock, tray and timers.
 // FRM_MAIN implements it; tests use a double whose dialogs answer from a
 // script.
 class CommandHost : public virtual CommandStates,
                     public virtual EntryViewPort,
                     public virtual MainFrame,
                     public WindowOpener,
-                    public ProgramSwitches
+                    public ProgramSwitches,
+                    public LockAndTimers
 {
 };
 
@@ -32,4 +34,9 @@ public:
     void setShortcutCaption(int, const QString&, const QString&, bool) override {}
     void setSplashChecked(bool) override {}
     void clearClipboard() override {}
+
+    void lockWindow() override {}
+    void startAutoTimers() override {}
+    void stopFileTimers() override {}
+    void removeTrayIcon() override {}
 };

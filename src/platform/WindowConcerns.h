@@ -99,3 +99,20 @@ public:
     virtual void setSplashChecked(bool checked) = 0;
     virtual void clearClipboard() = 0;
 };
+
+// The window lock, the tray icon and the auto timers, as start-up, the file
+// commands and the shutdown reach them.
+class LockAndTimers
+{
+public:
+    virtual ~LockAndTimers() = default;
+    // Locks the window while a file with a password is shown; nothing
+    // otherwise (the start-locked option).
+    virtual void lockWindow() = 0;
+    // Every auto timer whose switch is on runs; the others stop.
+    virtual void startAutoTimers() = 0;
+    // Closing a file: the save, lock and clipboard timers stop; exit runs on.
+    virtual void stopFileTimers() = 0;
+    // The shutdown: the tray icon goes, whether or not it is shown.
+    virtual void removeTrayIcon() = 0;
+};

@@ -92,6 +92,10 @@ public:
     }
     void setSplashChecked(bool checked) override { splashChecked = checked; }
     void clearClipboard() override { ++clipboardClears; }
+    void lockWindow() override { calls << "lockWindow"; }
+    void startAutoTimers() override { calls << "startAutoTimers"; }
+    void stopFileTimers() override { calls << "stopFileTimers"; }
+    void removeTrayIcon() override { calls << "removeTrayIcon"; }
 
     QStringList calls;
     bool mainEnabled = true, onTop = false, minimized = false, visible = true, splashChecked = false;

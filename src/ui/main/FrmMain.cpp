@@ -88,6 +88,7 @@ FrmMain::FrmMain(ProgramState& state, Prompter* prompter, QWidget* parent)
     buildView();
     column->addWidget(m_view, 1);
     buildStatus();
+    buildLockAndTray();
 
     if (m_ownPrompter)
         m_ownPrompter->setStatusWidgets(m_statusPanel, m_statusLabel, m_bar);
@@ -107,11 +108,6 @@ FrmMain::~FrmMain()
     qApp->removeEventFilter(this);
     // A self-deleting dialog still open keeps a reference to this window.
     delete m_entryDialog.data();
-}
-
-void FrmMain::configurationChanged()
-{
-    // LATER: the tray icon and the auto timers follow their settings here.
 }
 
 // ---------------------------------------------------------------- building
@@ -240,7 +236,8 @@ void FrmMain::buildOptionsMenu()
 {
     m_optionsMenu = addMenu(QStringLiteral("&Options"), "MNU_OPTIONS");
     QMenu* o = m_optionsMenu;
-    m_lockWindowItem = addItem(o, "MNU_LOCK_WINDOW", QStringLiteral("&Lock Window Now"), key(Qt::CTRL | Qt::Key_L));
+    m_lockWindowItem = addCommand(o, "MNU_LOCK_WINDOW", QStringLiteral("&Lock Window Now"), key(Qt::CTRL | Qt::Key_L),
+                                  [this] { onLockCommand(); });
     m_onTopItem = addCommand(o, "MNU_ON_TOP", QStringLiteral("&Always On Top"), key(Qt::CTRL | Qt::Key_T),
                              [this] { onOnTopMenu(); });
     m_hideItem = addCommand(o, "MNU_HIDE", QStringLiteral("&Hide Entry Items"), key(Qt::CTRL | Qt::Key_H),
@@ -253,7 +250,7 @@ void FrmMain::buildOptionsMenu()
     o->addSeparator();
     m_configurationItem = addCommand(o, "MNU_CONFIGURATION", QStringLiteral("&Configuration..."), {},
                                      [this] { onConfigurationMenu(); });
-    addItem(o, "MNU_TIMERS", QStringLiteral("A&uto Timers..."));
+    addCommand(o, "MNU_TIMERS", QStringLiteral("A&uto Timers..."), {}, [this] { onTimersMenu(); });
     addCommand(o, "MNU_PASSWORD_GENERATOR", QStringLiteral("Password Generator Options..."), {},
                [this] { onGeneratorOptions(); });
     m_changePasswordItem = addCommand(o, "MNU_CHANGE_PASSWORD", QStringLiteral("Change &File Password..."), {},
@@ -316,8 +313,18 @@ void FrmMain::buildPopupMenus()
         const QByteArray name = "MNU_TRAY_P" + QByteArray::number(n);
         m_trayProgramSlots[n - 1] = addItem(m_trayMenu, name.constData(), QStringLiteral("Empty"), {}, false);
     }
+    m_trayBrowserItem = addCommand(m_trayMenu, "MNU_TRAY_LOAD_BROWSER", QStringLiteral("Load &Web Browser"), {},
+                                   [this] { runCommand(QStringLiteral("MNU_LOAD_BROWSER")); });
     m_trayMenu->addSeparator();
-    addCommand(m_trayMenu, "MNU_TRAY_EXIT", QStringLiteral("E&xit"), {}, [this] { exitProgram(); });
+    m_trayLockItem = addCommand(m_trayMenu, "MNU_TRAY_LOCK", QStringLiteral("&Lock Window"), {},
+                                [this] { onTrayLock(); });
+    m_trayRestoreItem = addCommand(m_trayMenu, "MNU_TRAY_RESTORE", QStringLiteral("&Restore Tessarin"), {},
+                                   [this] { onTrayRestore(); });
+    m_trayMenu->addSeparator();
+    m_trayWipeItem = addCommand(m_trayMenu, "MNU_TRAY_WIPE", QStringLiteral("&Secure File Wipe..."), {},
+                                [this] { runCommand(QStringLiteral("MNU_WIPE")); });
+    m_trayMenu->addSeparator();
+    addCommand(m_trayMenu, "MNU_TRAY_EXIT", QStringLiteral("E&xit Tessarin"), {}, [this] { exitProgram(); });
     m_filesMenu = new QMenu(this);
     m_filesMenu->setObjectName(QStringLiteral("MNU_FILES"));
 }
@@ -575,6 +582,10 @@ void FrmMain::showEvent(QShowEvent* event)
 
 void FrmMain::changeEvent(QEvent* event)
 {
+    if (event->type() == QEvent::WindowStateChange)
+        windowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
+    else if (event->type() == QEvent::EnabledChange && isEnabled())
+        lockWhenFree();
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow())
             activated();
@@ -831,6 +842,8 @@ void FrmMain::closeEvent(QCloseEvent* event)
         }
         m_unloaded = true;
         m_clockTimer->stop();
+        for (QTimer* t : m_autoTimerTicks)
+            t->stop();
         Q_EMIT programUnloaded();
     }
     event->accept();
@@ -840,6 +853,8 @@ void FrmMain::closeEvent(QCloseEvent* event)
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_state.locked && lockedKeys(watched, event))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this && handleKey(watched, static_cast<QKeyEvent*>(event)))
@@ -989,8 +1004,7 @@ void FrmMain::moveMain(int left, int top)
 
 void FrmMain::armClipboardIndicator()
 {
-    // LATER: the auto-clear timer counts from here.
-    m_state.counters.clear = 0;
+    m_state.counters.clear = 0; // the auto-clear timer counts from here
     m_clearClipboardItem->setEnabled(true);
     m_clipboardIndicator->setBackgroundColor(QColor(255, 0, 0));
     m_clipboardIndicator->setAccessibleDescription(QStringLiteral("Copied data on the clipboard"));
@@ -1041,9 +1055,7 @@ void FrmMain::notesWindowNewFile()
 
 void FrmMain::minimizeMain()
 {
-    // LATER: with the tray, minimising hides the window to it. Until then it
-    // only minimises, so the window can always be brought back from the task
-    // bar.
+    // With the tray on, the state change hides the window into the tray.
     showMinimized();
 }
 

@@ -8,12 +8,16 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSystemTrayIcon>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class AutoTimers;
 class BevelPanel;
+class MainTimerActions;
+class SessionWatch;
 class EntryListModel;
 class EntryView;
 class FloodBar;
@@ -113,9 +117,32 @@ public:
     void setSplashChecked(bool checked) override;
     void clearClipboard() override;
 
+    // ---- Window lock, tray and auto timers (FrmMainLock.cpp)
+    // SUB_LOCK: locks the window while a file with a password is shown, or,
+    // when it is locked, offers the unlock window.
+    void SUB_LOCK();
+    // Before locking while the window is in the tray: the counters, the
+    // locked icon in the window and the tray.
+    void SUB_TRAY_LOCKED();
+    bool windowLocked() const;
+    AutoTimers& autoTimers() { return *m_autoTimers; }
+    QMenu* trayMenu() const { return m_trayMenu; }
+    bool trayIconShown() const;
+    bool inTray() const { return m_inTray; }
+    // Whether the desktop has a tray; tests stand in for one.
+    void setTrayProbe(std::function<bool()> probe) { m_trayProbe = std::move(probe); }
+    // LockAndTimers
+    void lockWindow() override;
+    void startAutoTimers() override;
+    void stopFileTimers() override;
+    void removeTrayIcon() override;
+
 Q_SIGNALS:
     // The shutdown has run; the process may end.
     void programUnloaded();
+    // The window was locked or unlocked. Windows that show entry data close
+    // or empty themselves on a lock.
+    void lockChanged(bool locked);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -275,4 +302,42 @@ private:
     bool m_activationQueued = false;
     bool m_inStartup = false;
     bool m_revealing = false;
+
+    // ---- Window lock, tray and auto timers (FrmMainLock.cpp)
+    friend class MainTimerActions;
+    void buildLockAndTray();
+    void onLockCommand();
+    void onTimersMenu();
+    void onTrayLock();
+    void onTrayRestore();
+    void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    void restoreFromTray();
+    void lockView();
+    void unlockView();
+    void offerUnlock();
+    void setTrayLockCaption();
+    void windowStateChanged(Qt::WindowStates oldState);
+    void toMinimized();
+    void toRestored();
+    void onLedTick();
+    void onSessionLock();
+    void lockWhenFree();
+    bool trayAvailable() const;
+    // While locked: the menu shortcuts stay quiet, Ctrl+L offers the unlock.
+    bool lockedKeys(QObject* watched, QEvent* event);
+    // Held by shared_ptr: their types are complete only in FrmMainLock.cpp.
+    std::shared_ptr<MainTimerActions> m_timerActions;
+    std::shared_ptr<AutoTimers> m_autoTimers;
+    QTimer* m_autoTimerTicks[4] = {};           // TMR_AUTO_SAVE, _LOCK_WINDOW, _CLEAR_CLIPBOARD, TMR_AUTO_EXIT
+    QTimer* m_ledTimer = nullptr;               // TMR_LED
+    QSystemTrayIcon* m_tray = nullptr;          // the tray icon (id 1)
+    QAction* m_trayBrowserItem = nullptr;       // MNU_TRAY_LOAD_BROWSER
+    QAction* m_trayLockItem = nullptr;          // MNU_TRAY_LOCK
+    QAction* m_trayRestoreItem = nullptr;       // MNU_TRAY_RESTORE
+    QAction* m_trayWipeItem = nullptr;          // MNU_TRAY_WIPE
+    QLabel* m_unlockInstructions = nullptr;     // lblUnlockInstructions
+    SessionWatch* m_sessionWatch = nullptr;
+    std::function<bool()> m_trayProbe;
+    bool m_inTray = false;
+    bool m_lockPending = false;                 // the desktop locked while a dialog was open
 };

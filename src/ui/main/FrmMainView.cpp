@@ -32,6 +32,8 @@ QListView* FrmMain::list() const
 
 void FrmMain::rebuildList(int tableIndex)
 {
+    if (m_state.locked)
+        return; // the unlock shows the list again
     EntryListModel* model = m_view->model();
     const RunState tag = m_state.stateTag;
     m_state.stateTag = RunState::Pause;
@@ -67,6 +69,8 @@ void FrmMain::showEntryCount(int count)
 
 void FrmMain::setFileTitle(const QString& title)
 {
+    if (m_state.locked)
+        return; // the unlock shows the title again
     ValuePanel* panel = m_view->fileTitle();
     panel->setText(displayForm(title));
 }

@@ -1,0 +1,443 @@
+#include "MainWindowFixture.h"
+
+#include "commands/AutoTimers.h"
+#include "output/LogEvents.h"
+#include "platform/SessionWatch.h"
+#include "store/EntryListModel.h"
+#include "ui/main/EntryView.h"
+#include "ui/widgets/PictureCheckBox.h"
+#include "LogFile.h"
+
+#include <QAccessible>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QToolButton>
+
+namespace {
+
+const QString kPassword = QStringLiteral("Blue-Harbour-42");
+
+// What the file holds and a screen reader hears while unlocked; none of it
+// may be readable while locked (the password never is).
+const QString kSecrets[] = {QStringLiteral("Mail Account"), QStringLiteral("Shop Login"),
+                            QStringLiteral("ann@mail.example"), QStringLiteral("Harbour File")};
+
+const char* const EntryPanels[] = {"LBL_FILE_TITLE", "LBL_TITLE", "LBL_GENERAL", "LBL_USER_NAME",
+                                   "LBL_PASSWORD",   "LBL_URL",   "LBL_EMAIL",   "LBL_EXPIRATION",
+                                   "LBL_DAYS",       "LBL_CREATED", "LBL_MODIFIED", "LBL_APPLICATION"};
+
+// Every text a screen reader or a tool tip could give out: names,
+// descriptions, values and texts of the whole accessibility tree, and the
+// tool tips and titles of the window's widgets.
+void collectReadable(QAccessibleInterface* a, QStringList& out, int depth = 0)
+{
+    if (!a || depth > 40)
+        return;
+    for (QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help})
+        out << a->text(t);
+    if (QAccessibleTextInterface* text = a->textInterface())
+        out << text->text(0, text->characterCount());
+    if (QAccessibleValueInterface* value = a->valueInterface())
+        out << value->currentValue().toString();
+    for (int i = 0; i < a->childCount(); ++i)
+        collectReadable(a->child(i), out, depth + 1);
+}
+
+QStringList readableTexts(QWidget* window)
+{
+    QStringList out;
+    collectReadable(QAccessible::queryAccessibleInterface(window), out);
+    out << window->windowTitle();
+    for (QWidget* w : window->findChildren<QWidget*>())
+        out << w->toolTip() << w->accessibleName() << w->accessibleDescription();
+    return out;
+}
+
+class LockWindow : public ::testing::Test
+{
+protected:
+    // Opens a file of two entries at start-up, with its password dialog when
+    // it has a password.
+    void openWith(const QString& password)
+    {
+        InfoFile f;
+        initNewFile(f, dir.path(), QStringLiteral("Harbour File"), password, !password.isEmpty(), run.clock);
+        EntryRecord mail = makeEntry(QStringLiteral("Mail Account"));
+        mail.setText(EntryField::EMailAddress, QStringLiteral("ann@mail.example"));
+        f.table.append(mail);
+        f.table.append(makeEntry(QStringLiteral("Shop Login")));
+        ASSERT_FALSE(SUB_ENCRYPT(f, !password.isEmpty(), run.clock));
+        filePath = f.path;
+        CONFIG_RECORD& c = run.state.config;
+        c.LAST_FILE = f.path;
+        c.FIRST_RUN = 0;
+        c.RECORD_ACTIVITY = 1;
+        c.FAIL_ALERT = 1;
+        w = &run.open();
+        std::unique_ptr<ModalAnswer> answer;
+        if (!password.isEmpty())
+            answer = std::make_unique<ModalAnswer>(
+                QStringLiteral("FRM_OPEN_PASSWORD"),
+                [password](QWidget* d) {
+                    type(d, "TXT_PASSWORD", password);
+                    click(d, "CMD_UNLOCK");
+                },
+                10000);
+        w->loadAndShow();
+        QTRY_COMPARE_WITH_TIMEOUT(run.state.stateTag, RunState::Saved, 5000);
+        QTRY_VERIFY(w->isEnabled());
+        run.prompter.messages.clear();
+    }
+    void TearDown() override
+    {
+        if (w && !w->unloaded())
+            w->exitProgram();
+    }
+    // Ctrl+L as the window receives it.
+    void pressCtrlL()
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier, QStringLiteral("\x0c"));
+        QApplication::sendEvent(w, &press);
+    }
+    // One try in the unlock window.
+    void tryPassword(const QString& typed)
+    {
+        const auto answer = whenShown(QStringLiteral("FRM_FILE_PASSWORD"), [typed](QWidget* d) {
+            type(d, "TXT_PASSWORD", typed);
+            click(d, "CMD_UNLOCK");
+        });
+        pressCtrlL();
+    }
+    QStringList enabledControls() const
+    {
+        QStringList on;
+        for (QToolButton* b : w->findChildren<QToolButton*>())
+            if (b->isEnabled() && (b->objectName().startsWith(QLatin1String("CMD_")) || b->objectName().startsWith(QLatin1String("PAN_"))))
+                on << b->objectName();
+        for (QAction* menu : w->menuBar()->actions())
+            if (menu->isEnabled() && menu->menu())
+                on << menu->menu()->objectName();
+        on.sort();
+        return on;
+    }
+    BevelPanel* panel(const char* name) const { return run.panel(name); }
+
+    QTemporaryDir dir;
+    ProgramRun run{dir.path()};
+    FrmMain* w = nullptr;
+    QString filePath;
+};
+
+TEST_F(LockWindow, ALockedWindowShowsSpeaksAndOffersNothingOfTheFile)
+{
+    openWith(kPassword);
+    QSignalSpy changes(w, &FrmMain::lockChanged);
+    w->list()->setCurrentIndex(w->listModel()->index(0));
+    ASSERT_EQ(panel("LBL_TITLE")->text(), QStringLiteral("Mail Account"));
+    for (const QString& s : kSecrets)
+        ASSERT_TRUE(readableTexts(w).join(QLatin1Char('\n')).contains(s)) << s.toStdString(); // the check can see
+
+    w->runCommand(QStringLiteral("MNU_LOCK_WINDOW"));
+    ASSERT_TRUE(w->windowLocked());
+    EXPECT_EQ(changes.count(), 1);
+    const QString readable = readableTexts(w).join(QLatin1Char('\n'));
+    for (const QString& s : kSecrets)
+        EXPECT_FALSE(readable.contains(s)) << s.toStdString();
+    EXPECT_FALSE(readable.contains(QStringLiteral("pw-secret-1")));
+    for (const char* name : EntryPanels) {
+        EXPECT_EQ(panel(name)->backgroundColor(), QColor(Qt::black)) << name;
+        EXPECT_EQ(panel(name)->textColor(), QColor(Qt::black)) << name;
+    }
+    EXPECT_EQ(w->listModel()->rowCount(), 0);
+    EXPECT_TRUE(w->entryView()->lockedCover()->isVisible());
+    EXPECT_EQ(enabledControls(), QStringList{QStringLiteral("PAN_LOCK")});
+    EXPECT_TRUE(logFileText(run.log.path()).contains(QString::fromUtf8(LogEvent::WindowLocked)));
+    QTRY_COMPARE(panel("PAN_LED")->backgroundColor(), QColor(255, 0, 0)); // blinking
+
+    // Menu shortcuts stay quiet: Open asks for no file.
+    QShortcutEvent openKey(QKeySequence(Qt::CTRL | Qt::Key_O), 0);
+    QApplication::sendEvent(w->action(QStringLiteral("MNU_OPEN")), &openKey);
+    EXPECT_TRUE(run.prompter.choices.isEmpty());
+    // Nor does the password panel reveal anything.
+    QTest::mousePress(panel("LBL_PASSWORD"), Qt::LeftButton);
+    EXPECT_TRUE(panel("LBL_PASSWORD")->text().isEmpty());
+    QTest::mouseRelease(panel("LBL_PASSWORD"), Qt::LeftButton);
+}
+
+TEST_F(LockWindow, FourWrongPasswordsThenTheRightOneUnlockWithTheAlertAndHiddenItemsStayHidden)
+{
+    openWith(kPassword);
+    w->runCommand(QStringLiteral("MNU_HIDE"));
+    w->list()->setCurrentIndex(w->listModel()->index(1));
+    w->runCommand(QStringLiteral("PAN_LOCK"));
+    ASSERT_TRUE(w->windowLocked());
+
+    for (int i = 0; i < 4; ++i) {
+        tryPassword(QStringLiteral("not-the-password"));
+        EXPECT_TRUE(w->windowLocked());
+        EXPECT_TRUE(w->isEnabled());
+    }
+    tryPassword(kPassword);
+    EXPECT_FALSE(w->windowLocked());
+    QStringList texts;
+    for (const Message& m : run.prompter.messages)
+        texts << m.text();
+    EXPECT_EQ(texts.count(QStringLiteral("      Invalid Password! Please Try Again.      ")), 4);
+    EXPECT_EQ(texts.last(), QStringLiteral("There have been 4 FAILED unlock\nattempt(s) on this file"));
+    EXPECT_EQ(run.state.failedAttempts, 0);
+
+    // The view is back where it was, the entry items still hidden.
+    EXPECT_EQ(w->listModel()->rowCount(), 2);
+    EXPECT_EQ(panel("LBL_TITLE")->text(), QStringLiteral("Shop Login"));
+    EXPECT_EQ(panel("LBL_TITLE")->backgroundColor(), QColor(Qt::black));
+    EXPECT_EQ(panel("LBL_FILE_TITLE")->text(), QStringLiteral("Harbour File"));
+    EXPECT_FALSE(panel("LBL_FILE_TITLE")->hasOwnBackground());
+    EXPECT_EQ(panel("LBL_CREATED")->textColor(), QColor(0, 64, 64));
+    EXPECT_FALSE(w->entryView()->lockedCover()->isVisible());
+    EXPECT_EQ(panel("PAN_LED")->backgroundColor(), QColor(0, 255, 0));
+    EXPECT_TRUE(w->findChild<QToolButton*>(QStringLiteral("CMD_SAVE"))->isEnabled());
+    EXPECT_TRUE(w->findChild<QMenu*>(QStringLiteral("MNU_OPTIONS"))->menuAction()->isEnabled());
+    EXPECT_TRUE(w->autoTimers().running(AutoTimer::Lock));
+}
+
+TEST_F(LockWindow, TheFifthWrongPasswordEndsTheProgramAndLeavesTheFileAsItWas)
+{
+    openWith(kPassword);
+    run.state.markChanged(); // unsaved changes go, on purpose
+    const QByteArray before = readAll(filePath);
+    w->runCommand(QStringLiteral("MNU_LOCK_WINDOW"));
+    for (int i = 0; i < 5; ++i)
+        tryPassword(QStringLiteral("not-the-password"));
+    EXPECT_TRUE(w->unloaded());
+    EXPECT_EQ(readAll(filePath), before);
+    EXPECT_FALSE(run.prompter.titles().contains(QStringLiteral("Tessarin - Save Changes?")));
+    EXPECT_EQ(run.prompter.titles().last(), QStringLiteral("Tessarin - Fatal Unlock Error"));
+    EXPECT_TRUE(logFileText(run.log.path()).contains(QString::fromUtf8(LogEvent::UnlockFailedProgramTerminated)));
+}
+
+TEST_F(LockWindow, CancelLeavesTheWindowLockedAndEnabled)
+{
+    openWith(kPassword);
+    w->runCommand(QStringLiteral("MNU_LOCK_WINDOW"));
+    {
+        const auto answer = whenShown(QStringLiteral("FRM_FILE_PASSWORD"), [](QWidget* d) { click(d, "CMD_CANCEL"); });
+        pressCtrlL();
+    }
+    EXPECT_TRUE(w->windowLocked());
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(run.state.failedAttempts, 0);
+}
+
+TEST_F(LockWindow, AFileWithoutPasswordIsNeverLocked)
+{
+    openWith(QString());
+    run.state.config.SYSTEM_TRAY = 1;
+    run.state.config.MINIMIZE_LOCK = 1;
+    w->setTrayProbe([] { return true; });
+    w->runCommand(QStringLiteral("MNU_LOCK_WINDOW"));
+    EXPECT_FALSE(w->windowLocked());
+    ASSERT_EQ(run.prompter.messages.size(), 1);
+    EXPECT_EQ(run.prompter.messages[0].text(), QStringLiteral("This file currently has no password and can not be locked."));
+
+    w->minimizeMain();
+    EXPECT_TRUE(w->inTray());
+    QTRY_VERIFY(!w->isVisible());
+    EXPECT_FALSE(w->windowLocked());
+    EXPECT_EQ(w->action(QStringLiteral("MNU_TRAY_LOCK"))->text(), QStringLiteral("Lock Window"));
+    w->runCommand(QStringLiteral("MNU_TRAY_RESTORE"));
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(LockWindow, MinimisingIntoTheTrayLocksAndTheTrayRestoresTheWindowStillLocked)
+{
+    openWith(kPassword);
+    run.state.config.SYSTEM_TRAY = 1;
+    run.state.config.MINIMIZE_LOCK = 1;
+    w->setTrayProbe([] { return true; });
+    w->minimizeMain();
+    QTRY_VERIFY(!w->isVisible());
+    EXPECT_TRUE(w->inTray());
+    EXPECT_TRUE(w->trayIconShown());
+    EXPECT_TRUE(w->windowLocked());
+    EXPECT_EQ(w->action(QStringLiteral("MNU_TRAY_LOCK"))->text(), QStringLiteral("Unlock Window"));
+    const QString log = logFileText(run.log.path());
+    EXPECT_TRUE(log.contains(QString::fromUtf8(LogEvent::WindowMinimized)));
+
+    w->runCommand(QStringLiteral("MNU_TRAY_RESTORE"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->inTray());
+    EXPECT_FALSE(w->trayIconShown());
+    EXPECT_TRUE(w->windowLocked());
+    EXPECT_TRUE(logFileText(run.log.path()).contains(QString::fromUtf8(LogEvent::WindowRestored)));
+
+    // The tray's lock item of a locked window restores it and offers the unlock.
+    w->minimizeMain();
+    QTRY_VERIFY(!w->isVisible());
+    {
+        const auto answer = whenShown(QStringLiteral("FRM_FILE_PASSWORD"), [](QWidget* d) {
+            type(d, "TXT_PASSWORD", kPassword);
+            click(d, "CMD_UNLOCK");
+        });
+        w->runCommand(QStringLiteral("MNU_TRAY_LOCK"));
+    }
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->windowLocked());
+}
+
+TEST_F(LockWindow, WithoutTheTraySwitchMinimisingNeitherHidesNorLocks)
+{
+    openWith(kPassword);
+    run.state.config.SYSTEM_TRAY = 0;
+    run.state.config.MINIMIZE_LOCK = 1;
+    w->setTrayProbe([] { return true; });
+    w->minimizeMain();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->inTray());
+    EXPECT_FALSE(w->windowLocked());
+    EXPECT_FALSE(logFileText(run.log.path()).contains(QString::fromUtf8(LogEvent::WindowMinimized)));
+}
+
+TEST_F(LockWindow, TheInactivityLockWaitsForAnOpenDialogAndThenLocks)
+{
+    openWith(kPassword);
+    CONFIG_RECORD& c = run.state.config;
+    c.AUTO_LOCK_ON = 1;
+    c.AUTO_LOCK_MINUTES = 2;
+    w->startAutoTimers();
+    run.state.counters.resetAll();
+    AutoTimers& timers = w->autoTimers();
+    {
+        const auto answer = whenShown(QStringLiteral("FRM_AUTO_TIMERS"), [&timers](QWidget* d) {
+            for (int i = 0; i < 300; ++i)
+                timers.tick(AutoTimer::Lock);
+            click(d, "CMD_CANCEL");
+        });
+        w->runCommand(QStringLiteral("MNU_TIMERS"));
+    }
+    EXPECT_FALSE(w->windowLocked());
+    EXPECT_EQ(run.state.counters.lock, 0);
+    for (int i = 0; i < 120; ++i)
+        timers.tick(AutoTimer::Lock);
+    EXPECT_FALSE(w->windowLocked());
+    timers.tick(AutoTimer::Lock);
+    EXPECT_TRUE(w->windowLocked());
+    EXPECT_FALSE(w->findChild<QTimer*>(QStringLiteral("TMR_AUTO_LOCK_WINDOW"))->isActive());
+}
+
+TEST_F(LockWindow, TheDesktopsScreenLockLocksTheWindowOnceAnOpenDialogIsDone)
+{
+    openWith(kPassword);
+    auto* watch = w->findChild<SessionWatch*>();
+    ASSERT_TRUE(watch);
+    {
+        const auto answer = whenShown(QStringLiteral("FRM_AUTO_TIMERS"), [watch](QWidget* d) {
+            Q_EMIT watch->lockRequested();
+            QTest::qWait(20);
+            click(d, "CMD_CANCEL");
+        });
+        w->runCommand(QStringLiteral("MNU_TIMERS"));
+        EXPECT_FALSE(w->windowLocked()); // nothing changes under the dialog
+    }
+    QTRY_VERIFY(w->windowLocked());
+    Q_EMIT watch->lockRequested(); // already locked: no unlock window offered
+    QTest::qWait(20);
+    EXPECT_FALSE(shownWindow(QStringLiteral("FRM_FILE_PASSWORD")));
+}
+
+TEST_F(LockWindow, AChangedConfigurationRestoresFromTheTrayAndRearmsTheTimers)
+{
+    openWith(kPassword);
+    CONFIG_RECORD& c = run.state.config;
+    c.SYSTEM_TRAY = 1;
+    c.MINIMIZE_LOCK = 0;
+    w->setTrayProbe([] { return true; });
+    w->minimizeMain();
+    QTRY_VERIFY(!w->isVisible());
+    c.SYSTEM_TRAY = 0;
+    c.AUTO_EXIT_ON = 1;
+    c.AUTO_LOCK_ON = 0;
+    w->configurationChanged();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->inTray());
+    EXPECT_TRUE(w->autoTimers().running(AutoTimer::Exit));
+    EXPECT_FALSE(w->autoTimers().running(AutoTimer::Lock));
+}
+
+TEST_F(LockWindow, TheAutoTimersDialogStoresWhatItsBoxesMean)
+{
+    openWith(kPassword);
+    {
+        const auto answer = whenShown(QStringLiteral("FRM_AUTO_TIMERS"), [](QWidget* d) {
+            type(d, "TXT_AUTO_SAVE", QStringLiteral("1a5")); // the letter is swallowed
+            type(d, "TXT_LOCK_WINDOW", QStringLiteral("1x"));
+            auto* exitBox = d->findChild<PictureCheckBox*>(QStringLiteral("PIC_AUTO_EXIT"));
+            auto* exitMinutes = d->findChild<QLineEdit*>(QStringLiteral("TXT_AUTO_EXIT"));
+            EXPECT_FALSE(exitMinutes->isEnabled());
+            QTest::mousePress(exitBox, Qt::LeftButton);
+            EXPECT_EQ(exitBox->shownPicture(), PictureCheckBox::Picture::Pressed);
+            QTest::mouseRelease(exitBox, Qt::LeftButton);
+            EXPECT_EQ(exitBox->shownPicture(), PictureCheckBox::Picture::On);
+            EXPECT_TRUE(exitMinutes->isEnabled());
+            auto* clearBox = d->findChild<PictureCheckBox*>(QStringLiteral("PIC_AUTO_CLEAR_CLIPBOARD"));
+            clearBox->setFocus();
+            QTest::keyClick(clearBox, Qt::Key_Space);
+            EXPECT_EQ(clearBox->tag(), QStringLiteral("0"));
+            EXPECT_FALSE(d->findChild<QLineEdit*>(QStringLiteral("TXT_CLEAR_CLIPBOARD"))->isEnabled());
+            type(d, "TXT_AUTO_EXIT", QStringLiteral("45"));
+            click(d, "CMD_OK");
+        });
+        w->runCommand(QStringLiteral("MNU_TIMERS"));
+    }
+    const CONFIG_RECORD& c = run.state.config;
+    EXPECT_EQ(c.AUTO_SAVE_MINUTES, 15);
+    EXPECT_EQ(c.AUTO_LOCK_MINUTES, 1);
+    EXPECT_EQ(c.AUTO_CLEAR_ON, 0);
+    EXPECT_EQ(c.AUTO_EXIT_ON, 1);
+    EXPECT_EQ(c.AUTO_EXIT_MINUTES, 45);
+    EXPECT_TRUE(w->findChild<QTimer*>(QStringLiteral("TMR_AUTO_EXIT"))->isActive());
+    EXPECT_FALSE(w->findChild<QTimer*>(QStringLiteral("TMR_AUTO_CLEAR_CLIPBOARD"))->isActive());
+    CONFIG_RECORD stored;
+    SUB_READ_CONFIG(dir.path(), stored);
+    EXPECT_EQ(stored.AUTO_LOCK_MINUTES, 1);
+    EXPECT_EQ(stored.AUTO_EXIT_ON, 1);
+    const QString log = logFileText(run.log.path());
+    EXPECT_TRUE(log.contains(QString::fromUtf8(LogEvent::AutoTimerConfigurationAccessed)));
+    EXPECT_TRUE(log.contains(QString::fromUtf8(LogEvent::AutoTimerConfigurationChanged)));
+
+    // Cancel stores nothing.
+    {
+        const auto answer = whenShown(QStringLiteral("FRM_AUTO_TIMERS"), [](QWidget* d) {
+            type(d, "TXT_AUTO_EXIT", QStringLiteral("9"));
+            click(d, "CMD_CANCEL");
+        });
+        w->runCommand(QStringLiteral("MNU_TIMERS"));
+    }
+    EXPECT_EQ(run.state.config.AUTO_EXIT_MINUTES, 45);
+}
+
+TEST_F(LockWindow, StartingLockedComesUpLockedAfterThePassword)
+{
+    InfoFile f;
+    initNewFile(f, dir.path(), QStringLiteral("Harbour File"), kPassword, true, run.clock);
+    f.table.append(makeEntry(QStringLiteral("Mail Account")));
+    ASSERT_FALSE(SUB_ENCRYPT(f, true, run.clock));
+    run.state.config.START_LOCKED = 1;
+    run.state.config.LAST_OPENED = 1;
+    run.state.config.LAST_FILE = f.path;
+    run.state.config.FIRST_RUN = 0;
+    FrmMain& main = run.open();
+    w = &main;
+    const auto answer = whenShown(QStringLiteral("FRM_OPEN_PASSWORD"), [](QWidget* d) {
+        type(d, "TXT_PASSWORD", kPassword);
+        click(d, "CMD_UNLOCK");
+    });
+    main.loadAndShow();
+    QTRY_COMPARE_WITH_TIMEOUT(run.state.stateTag, RunState::Saved, 5000);
+    EXPECT_TRUE(main.windowLocked());
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(main.listModel()->rowCount(), 0);
+}
+
+} // namespace
