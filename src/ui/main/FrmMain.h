@@ -4,6 +4,7 @@
 #include "platform/CommandHost.h"
 #include "commands/FileCommands.h"
 #include "platform/MainWindowApi.h"
+#include "ui/output/PrintCommands.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -112,6 +113,13 @@ public:
     void setShortcutCaption(int slot, const QString& menuCaption, const QString& trayCaption, bool enabled) override;
     void setSplashChecked(bool checked) override;
     void clearClipboard() override;
+
+    // ---- Activity log and printing (FrmMainOutput.cpp)
+    // Where the print commands send their reports; null (the default): the
+    // system's print dialog. Tests and the bench print into a PDF file.
+    void setPrintTarget(PrintTarget* target) { m_printTarget = target; }
+    // The field selection the next entry print starts with.
+    const FieldSelection& printFields() const { return m_printFields; }
 
 Q_SIGNALS:
     // The shutdown has run; the process may end.
@@ -272,4 +280,13 @@ private:
     bool m_activationQueued = false;
     bool m_inStartup = false;
     bool m_revealing = false;
+
+    // ---- Activity log and printing (FrmMainOutput.cpp)
+    void onPrintAll();
+    void onPrintCurrent();
+    void onPrintTitles();
+    void onViewLog();
+    PrintContext printContext();
+    PrintTarget* m_printTarget = nullptr;
+    FieldSelection m_printFields;
 };
