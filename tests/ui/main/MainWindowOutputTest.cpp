@@ -36,7 +36,10 @@ protected:
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
         p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+            lines << line.simplified();
+        return lines.join(QLatin1Char('\n'));
     }
 
     QTemporaryDir dir;
@@ -53,7 +56,7 @@ TEST_F(MainWindowOutput, PrintCommandsPrintTheListInItsOrderWithTheWindowDisable
     const QString titles = pdfText();
     EXPECT_LT(titles.indexOf(QStringLiteral("alpha")), titles.indexOf(QStringLiteral("Bank")));
     EXPECT_LT(titles.indexOf(QStringLiteral("Bank")), titles.indexOf(QStringLiteral("Mail")));
-    EXPECT_TRUE(titles.contains(QStringLiteral("Total Entries:  3")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Total Entries: 3")));
 
     bool disabledMeanwhile = false;
     {
@@ -66,8 +69,8 @@ TEST_F(MainWindowOutput, PrintCommandsPrintTheListInItsOrderWithTheWindowDisable
     EXPECT_TRUE(disabledMeanwhile);
     EXPECT_TRUE(w->isEnabled());
     const QString current = pdfText();
-    EXPECT_TRUE(current.contains(QStringLiteral("Entry Title:    alpha")));
-    EXPECT_TRUE(current.contains(QStringLiteral("Password:       <?????????????\?>")));
+    EXPECT_TRUE(current.contains(QStringLiteral("Entry Title: alpha")));
+    EXPECT_TRUE(current.contains(QStringLiteral("Password: <?????????????\?>")));
     const QString log = logFileText(run.log.path());
     EXPECT_TRUE(log.contains(QStringLiteral("\u2022 ENTRY TITLES PRINTED \r\n")));
     EXPECT_TRUE(log.contains(QStringLiteral("\u2022 CURRENT ENTRY PRINTED \r\n")));

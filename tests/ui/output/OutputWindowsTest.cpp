@@ -77,7 +77,15 @@ protected:
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         if (!p.waitForFinished(30000) || p.exitCode() != 0)
             return {};
-        QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+        // Runs of spaces as pdftotext guesses them from glyph positions vary;
+        // each line is compared with its spaces collapsed.
+        QStringList pages;
+        for (const QString& page : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'))) {
+            QStringList lines;
+            for (const QString& line : page.split(QLatin1Char('\n')))
+                lines << line.simplified();
+            pages << lines.join(QLatin1Char('\n'));
+        }
         if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
             pages.removeLast();
         return pages;
@@ -135,8 +143,8 @@ TEST_F(OutputTest, AllEntriesPrintToAPdfFiveToAPageWithThePasswordsHidden)
     const QString all = pages.join(QLatin1Char('\n'));
     EXPECT_TRUE(pages.first().contains(Reports::headingText()));
     EXPECT_EQ(all.count(Reports::headingText()), 1);
-    EXPECT_TRUE(all.contains(QStringLiteral("Access Date:    3/7/2026 @ 4:05:09 PM")));
-    EXPECT_EQ(all.count(QStringLiteral("Password:       <?????????????\?>")), 12);
+    EXPECT_TRUE(all.contains(QStringLiteral("Access Date: 3/7/2026 @ 4:05:09 PM")));
+    EXPECT_EQ(all.count(QStringLiteral("Password: <?????????????\?>")), 12);
     EXPECT_FALSE(all.contains(QStringLiteral("pw-")));
     // The selection stays for the next print, and the job is logged with
     // where it went.
@@ -357,7 +365,7 @@ TEST_F(OutputTest, PrintLogFromTheLogWindow)
     EXPECT_TRUE(prompter.messages.isEmpty());
     const QStringList pages = pdfPages(path(QStringLiteral("log.pdf")));
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_TRUE(pages.first().contains(QStringLiteral("Program Activity Log  -  TS.LOG  -  3/7/2026 @ 4:05:09 PM")));
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("Program Activity Log - TS.LOG - 3/7/2026 @ 4:05:09 PM")));
     EXPECT_TRUE(pages.first().contains(QStringLiteral("\u2022 PROGRAM LOADED")));
     EXPECT_TRUE(logText().endsWith(QStringLiteral("\u2022 ACTIVITY LOG PRINTED \r\n")));
 }
