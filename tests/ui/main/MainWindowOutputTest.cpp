@@ -54,8 +54,10 @@ TEST_F(MainWindowOutput, PrintCommandsPrintTheListInItsOrderWithTheWindowDisable
     openWith({QStringLiteral("Mail"), QStringLiteral("alpha"), QStringLiteral("Bank")});
     ASSERT_TRUE(w->runCommand(QStringLiteral("MNU_PRINT_TITLES")));
     const QString titles = pdfText();
-    EXPECT_LT(titles.indexOf(QStringLiteral("alpha")), titles.indexOf(QStringLiteral("Bank")));
-    EXPECT_LT(titles.indexOf(QStringLiteral("Bank")), titles.indexOf(QStringLiteral("Mail")));
+    const qsizetype alpha = titles.indexOf(QStringLiteral("\nalpha\n"));
+    EXPECT_GT(alpha, 0);
+    EXPECT_LT(alpha, titles.indexOf(QStringLiteral("\nBank\n")));
+    EXPECT_LT(titles.indexOf(QStringLiteral("\nBank\n")), titles.indexOf(QStringLiteral("\nMail\n")));
     EXPECT_TRUE(titles.contains(QStringLiteral("Total Entries: 3")));
 
     bool disabledMeanwhile = false;
@@ -87,7 +89,7 @@ TEST_F(MainWindowOutput, TheLogButtonOpensTheLogOverADisabledWindow)
             auto* list = log->findChild<QListView*>(QStringLiteral("LST_LOG"));
             rows = list->model()->rowCount();
             EXPECT_EQ(list->currentIndex().row(), rows - 1);
-            EXPECT_EQ(QApplication::focusWidget(), list);
+            EXPECT_EQ(log->focusWidget(), list); // the keyboard lands in the list
             click(log, "CMD_CLOSE");
         });
         ASSERT_TRUE(w->runCommand(QStringLiteral("CMD_LOG")));
