@@ -1,6 +1,7 @@
 #include "platform/ReportPrinter.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -151,6 +152,15 @@ QString deviceName(const QPrinter& printer)
 Error paint(QPrinter& printer, const std::function<void(Reports::ReportSink&)>& report)
 {
     setUp(printer);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // The pages may hold passwords: the file is the owner's alone before
+        // a byte of them is written, also when it was there before.
+        QFile file(printer.outputFileName());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return Error::make(EACCES, QStringLiteral("Tessarin"),
+                               printer.outputFileName() + QStringLiteral(": ") + file.errorString());
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();

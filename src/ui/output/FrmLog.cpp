@@ -88,7 +88,8 @@ FrmLog::FrmLog(ProgramState& state, Prompter& prompter, ClipboardPort* clipboard
     auto* counts = new QGridLayout;
     const auto addCount = [&](int row, const QString& title, const char* name, const QString& tip) {
         auto* label = new QLabel(title, this);
-        auto* panel = new ValuePanel(title, this);
+        // A screen reader hears "Total Logged Events: 3".
+        auto* panel = new ValuePanel(title.chopped(1), this);
         panel->setObjectName(QString::fromLatin1(name));
         panel->setText(QStringLiteral("999,999"));
         panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

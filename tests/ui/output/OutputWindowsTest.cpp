@@ -126,6 +126,8 @@ TEST_F(OutputTest, AllEntriesPrintToAPdfFiveToAPageWithThePasswordsHidden)
         ASSERT_TRUE(printAllEntries(p, order, QStringLiteral("12"), fields));
     }
     EXPECT_TRUE(prompter.messages.isEmpty());
+    // The pages may hold passwords: owner-only.
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("all.pdf"))).permissions() & 0x0077, QFileDevice::Permissions());
 
     const QStringList pages = pdfPages(path(QStringLiteral("all.pdf")));
     ASSERT_GE(pages.size(), 3) << "pdftotext (poppler-utils) read nothing";
