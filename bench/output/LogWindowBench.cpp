@@ -5,12 +5,14 @@
 #include "config/ConfigFile.h"
 #include "config/ProgramState.h"
 #include "output/ActivityLog.h"
+#include "platform/Prompter.h"
 #include "store/Clock.h"
 #include "ui/output/FrmLog.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QListView>
+#include <QStringListModel>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -64,5 +66,6 @@ int main(int argc, char** argv)
     });
     std::printf("log window, 100,000 lines (%lld bytes): opened and shown in %.3f s; readLog alone %.3f s; ratio %.2f\n",
                 static_cast<long long>(content.size()), window, read, window / read);
+    std::fflush(stdout);
     return 0;
 }

@@ -1,9 +1,10 @@
 // Times printing all entries of a 1,000-entry file into a PDF and prints it as
-// a ratio against a reference in the same run: the same number of lines of
-// the same length drawn with QPainter::drawText onto the same kind of printer,
-// without the report texts, tabs or wrapping. Peak memory is read after a
-// 100-entry and after a 1,000-entry print: pages are drawn and handed on, so
-// ten times the entries must not mean ten times the memory.
+// a ratio against a reference in the same run: the report's finished lines
+// drawn one by one with QPainter::drawText onto the same kind of printer,
+// without building the texts, expanding tabs or breaking lines and pages.
+// Peak memory is read after a 100-entry and after a 1,000-entry print: pages
+// are drawn and handed on, so ten times the entries must not mean ten times
+// the memory.
 #include "../support/BenchTiming.h"
 #include "output/Reports.h"
 #include "platform/ReportPrinter.h"
@@ -43,7 +44,7 @@ void pdfPrinter(QPrinter& printer, const QString& path)
     printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
 }
 
-int printAll(const std::vector<EntryRecord>& list, const QString& path)
+QStringList printAll(const std::vector<EntryRecord>& list, const QString& path, bool wantLines = true)
 {
     QPrinter printer(QPrinter::HighResolution);
     pdfPrinter(printer, path);
@@ -56,11 +57,13 @@ int printAll(const std::vector<EntryRecord>& list, const QString& path)
     };
     if (ReportPrinting::paint(printer, report))
         std::printf("print failed\n");
+    if (!wantLines)
+        return {};
     report(count);
-    return int(count.text.count(QLatin1Char('\n')));
+    return count.text.split(QLatin1Char('\n'));
 }
 
-void reference(int lines, const QString& path)
+void reference(const QStringList& lines, const QString& path)
 {
     QPrinter printer(QPrinter::HighResolution);
     pdfPrinter(printer, path);
@@ -69,9 +72,8 @@ void reference(int lines, const QString& path)
     font = QFont(font, painter.device());
     painter.setFont(font);
     const QFontMetricsF m(font, painter.device());
-    const QString text(60, QLatin1Char('x'));
     qreal y = 0;
-    for (int i = 0; i < lines; ++i) {
+    for (const QString& text : lines) {
         if (y + m.lineSpacing() > painter.device()->height()) {
             printer.newPage();
             y = 0;
@@ -98,17 +100,19 @@ int main(int argc, char** argv)
     const auto small = entries(100);
     const auto big = entries(1000);
 
-    printAll(small, dir.filePath(QStringLiteral("warm.pdf")));
+    printAll(small, dir.filePath(QStringLiteral("warm.pdf")), false);
     const long afterSmall = peakKb();
-    int lines = 0;
-    const double t = bestOf(3, [&] { lines = printAll(big, dir.filePath(QStringLiteral("all.pdf"))); });
+    printAll(big, dir.filePath(QStringLiteral("all.pdf")), false);
     const long afterBig = peakKb();
+    QStringList lines;
+    const double t = bestOf(3, [&] { lines = printAll(big, dir.filePath(QStringLiteral("all.pdf"))); });
     const double ref = bestOf(3, [&] { reference(lines, dir.filePath(QStringLiteral("ref.pdf"))); });
 
     std::printf("print all entries, 1,000 entries (%d lines) to PDF: %.3f s; reference drawText of as many lines: "
                 "%.3f s; ratio %.2f\n",
-                lines, t, ref, t / ref);
+                int(lines.size()), t, ref, t / ref);
     std::printf("peak memory: %ld KiB after 100 entries, %ld KiB after 1,000 (growth %ld KiB)\n", afterSmall, afterBig,
                 afterBig - afterSmall);
+    std::fflush(stdout);
     return 0;
 }
