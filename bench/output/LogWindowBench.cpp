@@ -22,7 +22,11 @@ namespace {
 class SilentPrompter : public Prompter
 {
 public:
-    MsgAnswer message(const Message& m) override { return m.defaultButton == MsgAnswer::Yes ? MsgAnswer::No : m.defaultButton; }
+    // "No" to the archive question: the bench reads the whole log each time.
+    MsgAnswer message(const Message& m) override
+    {
+        return m.defaultButton == MsgAnswer::Yes ? MsgAnswer::No : m.defaultButton;
+    }
     QString chooseOpenFile(const FileChoice&) override { return {}; }
     QString chooseSaveFile(const FileChoice&) override { return {}; }
     QString chooseFolder(const QString&, const QString&) override { return {}; }

@@ -31,7 +31,9 @@ std::vector<EntryRecord> entries(int n)
         r.setText(EntryField::Password, QStringLiteral("pw-%1-secret").arg(i));
         r.setText(EntryField::InternetUrl, QStringLiteral("https://example.org/%1").arg(i));
         r.setText(EntryField::ExpirationDate, QStringLiteral("NONE"));
-        r.setText(EntryField::EntryNotes, QString(300, QLatin1Char('n')).replace(QStringLiteral("nnnnn"), QStringLiteral("nnnn ")));
+        // 300 characters of short words: every note is wrapped.
+        r.setText(EntryField::EntryNotes,
+                  QString(300, QLatin1Char('n')).replace(QStringLiteral("nnnnn"), QStringLiteral("nnnn ")));
         out.push_back(r);
     }
     return out;

@@ -136,7 +136,8 @@ DeleteResult deleteCurrentEntry(CommandContext& c, bool confirm, const QString& 
                 QStringLiteral("entry item? This action can not be reversed!")})
             != MsgAnswer::Yes)
         return DeleteResult::Cancelled;
-    logEvent(c, QStringLiteral("FRM_MAIN: CMD_DELETE_ENTRY_CLICK"), LogEvent::EntryDeleted, FixedText::trimmed(shownTitle));
+    logEvent(c, QStringLiteral("FRM_MAIN: CMD_DELETE_ENTRY_CLICK"), LogEvent::EntryDeleted,
+             FixedText::trimmed(shownTitle));
 
     EntryTable& t = s.file.table;
     s.markChanged();

@@ -185,7 +185,8 @@ ChangeTitleResult changeFileTitle(CommandContext& c, const QString& typed)
     rememberLastFile(c, newPath);
     s.file.header.setText(HeaderField::FileTitle, title.left(64));
     SUB_WRITE_CONFIG(s.programDir, s.config);
-    logEvent(c, ErrorPlace::ChangeFileTitle, LogEvent::FileTitleChanged, oldPath + QStringLiteral(" --> ") + title + extension);
+    logEvent(c, ErrorPlace::ChangeFileTitle, LogEvent::FileTitleChanged,
+             oldPath + QStringLiteral(" --> ") + title + extension);
     s.markChanged();
     c.main.setMainEnabled(true);
     c.main.setFileTitle(FixedText::trimmed(s.file.header.text(HeaderField::FileTitle)));

@@ -470,7 +470,8 @@ NewFileResult createNewFile(CommandContext& c, const NewFileInput& in, const std
     c.host.setNewFileState();
     c.main.setFileTitle(title);
     c.main.showEntryCount(0);
-    logEvent(c, QStringLiteral("FRM_NEW_FILE: CMD_CREATE_CLICK"), LogEvent::NewInformationFileCreated, in.title + QStringLiteral(".tsp"));
+    logEvent(c, QStringLiteral("FRM_NEW_FILE: CMD_CREATE_CLICK"), LogEvent::NewInformationFileCreated,
+             in.title + QStringLiteral(".tsp"));
     s.counters.resetAll();
     s.notesBuffer.clear();
     if (s.notesWindowOpen)
@@ -592,7 +593,8 @@ void MNU_SAVE_AS(CommandContext& c)
 
     if (SUB_SAVE_FILE(c)) {
         c.main.setFileTitle(FixedText::trimmed(fileTitle(s)));
-        logEvent(c, QStringLiteral("FRM_MAIN: MNU_SAVE_AS_CLICK"), LogEvent::FileSaveAs, target + QStringLiteral(" --> ") + name);
+        logEvent(c, QStringLiteral("FRM_MAIN: MNU_SAVE_AS_CLICK"), LogEvent::FileSaveAs,
+                 target + QStringLiteral(" --> ") + name);
     } else {
         // The file stays the one it was; nothing was written at the new path.
         s.file.header = before;

@@ -267,7 +267,8 @@ void FrmMain::buildOptionsMenu()
     m_deleteConfirmItem = addItem(o, "MNU_DELETE_CONFIRM", QStringLiteral("&Prompt When Deleting Entries"));
     m_deleteConfirmItem->setCheckable(true);
     m_deleteConfirmItem->setChecked(true);
-    m_viewLogItem = addCommand(o, "MNU_VIEW_LOG", QStringLiteral("&View Activity Log..."), {}, [this] { onViewLog(); });
+    m_viewLogItem = addCommand(o, "MNU_VIEW_LOG", QStringLiteral("&View Activity Log..."), {},
+                               [this] { onViewLog(); });
     m_viewExpirationsItem = addItem(o, "MNU_VIEW_EXPIRATIONS", QStringLiteral("View &Expired Entries..."),
                                     key(Qt::CTRL | Qt::Key_E));
 }

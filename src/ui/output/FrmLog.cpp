@@ -227,7 +227,8 @@ void showActivityLog(QWidget* owner, MainWindowApi* main, ProgramState& state, P
         return;
     }
     if (log.size() == 0) {
-        tell(prompter, MsgIcon::None, QString(), {QStringLiteral("Their are currently no entries in the activity log.")});
+        tell(prompter, MsgIcon::None, QString(),
+             {QStringLiteral("Their are currently no entries in the activity log.")});
         return;
     }
     runModal<FrmLog>(owner, main, state, prompter, clipboard, printTarget);
