@@ -86,7 +86,7 @@ ConfigSwitches configSwitches(const CONFIG_RECORD& config)
 
 void configurationAccessed(CommandContext& c)
 {
-    logEvent(c, LogEvent::ConfigurationAccessed);
+    logEvent(c, QStringLiteral("FRM_CONFIGURATION: FORM_LOAD"), LogEvent::ConfigurationAccessed);
 }
 
 void acceptConfiguration(CommandContext& c, const ConfigSwitches& switches, const QString& backupFolder)
@@ -103,7 +103,7 @@ void acceptConfiguration(CommandContext& c, const ConfigSwitches& switches, cons
     else
         storePathSetting(cfg.BACKUP_DIR, backupFolder);
     SUB_WRITE_CONFIG(c.state.programDir, cfg);
-    logEvent(c, LogEvent::ConfigurationChanged);
+    logEvent(c, QStringLiteral("FRM_CONFIGURATION: CMD_OK_CLICK"), LogEvent::ConfigurationChanged);
 }
 
 bool configUnlock(CommandContext& c, const QString& typed)
@@ -111,7 +111,7 @@ bool configUnlock(CommandContext& c, const QString& typed)
     if (configPasswordMatches(typed, c.state.config.CONFIG_PASSWORD))
         return true;
     tell(c.prompter, MsgIcon::None, QString(), {QStringLiteral("Incorrect configuration password!")});
-    logEvent(c, LogEvent::FailedConfigurationUnlock);
+    logEvent(c, QStringLiteral("FRM_CONFIG_PASSWORD: CMD_UNLOCK_CLICK"), LogEvent::FailedConfigurationUnlock);
     return false;
 }
 
@@ -140,7 +140,7 @@ ConfigPasswordCheck changeConfigPassword(CommandContext& c, const ConfigPassword
          {QStringLiteral("Make sure you remember your new password. Configuration"),
           QStringLiteral("changes can not be made without it!")});
     c.state.config.CONFIG_PASSWORD = configPasswordKey(input.newPassword);
-    logEvent(c, LogEvent::ConfigurationPasswordChanged);
+    logEvent(c, QStringLiteral("FRM_CHANGE_CONFIG_PASSWORD: CMD_OK_CLICK"), LogEvent::ConfigurationPasswordChanged);
     // The state tag describes the open file; without one there is nothing
     // to save.
     if (c.state.fileOpen)

@@ -10,6 +10,7 @@
 
 using CommandSupport::hideStatus;
 using CommandSupport::logEvent;
+using CommandSupport::logIgnoringFailure;
 
 namespace {
 
@@ -52,7 +53,8 @@ void MNU_COPY_ENTRY(CommandContext& c)
         return;
     QString text = ClipboardTexts::entryBlock(*e, ClipboardTexts::Layout::CurrentEntry);
     putOnClipboard(c, text);
-    logEvent(c, LogEvent::SingleEntryCopied);
+    // The copy commands skip failing steps silently, the log line included.
+    logIgnoringFailure(c, LogEvent::SingleEntryCopied);
 }
 
 void MNU_COPY_ALL_ENTRIES(CommandContext& c)
@@ -69,7 +71,7 @@ void MNU_COPY_ALL_ENTRIES(CommandContext& c)
             c.prompter.processEvents();
     });
     putOnClipboard(c, text);
-    logEvent(c, LogEvent::AllEntriesCopied);
+    logIgnoringFailure(c, LogEvent::AllEntriesCopied);
     hideStatus(c);
     c.main.setMainEnabled(true);
 }
@@ -84,13 +86,13 @@ void MNU_COPY_LIST(CommandContext& c, const QStringList& titles)
                           QStringLiteral("FRM_MAIN: MNU_COPY_LIST_CLICK"));
         return;
     }
-    logEvent(c, LogEvent::ListTitlesCopied);
+    logEvent(c, QStringLiteral("FRM_MAIN: MNU_COPY_LIST_CLICK"), LogEvent::ListTitlesCopied);
 }
 
 void MNU_CLEAR_CLIPBOARD(CommandContext& c)
 {
     c.host.clearClipboard();
-    logEvent(c, LogEvent::ClipboardCleared);
+    logEvent(c, QStringLiteral("FRM_MAIN: MNU_CLEAR_CLIPBOARD_CLICK"), LogEvent::ClipboardCleared);
 }
 
 void CMD_PASSWORD_HISTORY(CommandContext& c)
@@ -134,7 +136,8 @@ DeleteResult deleteCurrentEntry(CommandContext& c, bool confirm, const QString& 
                 QStringLiteral("entry item? This action can not be reversed!")})
             != MsgAnswer::Yes)
         return DeleteResult::Cancelled;
-    logEvent(c, LogEvent::EntryDeleted, FixedText::trimmed(shownTitle));
+    logEvent(c, QStringLiteral("FRM_MAIN: CMD_DELETE_ENTRY_CLICK"), LogEvent::EntryDeleted,
+             FixedText::trimmed(shownTitle));
 
     EntryTable& t = s.file.table;
     s.markChanged();
@@ -160,6 +163,6 @@ bool clearList(CommandContext& c)
     s.file.table.wipe();
     s.file.table.setCurrentIndex(0);
     s.markChanged();
-    logEvent(c, LogEvent::EntireListCleared);
+    logEvent(c, QStringLiteral("FRM_MAIN: MNU_CLEAR_LIST_CLICK"), LogEvent::EntireListCleared);
     return true;
 }

@@ -126,7 +126,7 @@ ChangePasswordResult changeFilePassword(CommandContext& c, const ChangePasswordI
         remindOfNewPassword(c.prompter);
         h.setText(HeaderField::FileKey, deriveKey(in.newPassword));
     }
-    logEvent(c, LogEvent::FilePasswordChanged);
+    logEvent(c, QStringLiteral("FRM_CHANGE_FILE_PASSWORD: CMD_OK_CLICK"), LogEvent::FilePasswordChanged);
     s.markChanged();
     c.main.setMainEnabled(true);
     return ChangePasswordResult::Changed;
@@ -185,7 +185,8 @@ ChangeTitleResult changeFileTitle(CommandContext& c, const QString& typed)
     rememberLastFile(c, newPath);
     s.file.header.setText(HeaderField::FileTitle, title.left(64));
     SUB_WRITE_CONFIG(s.programDir, s.config);
-    logEvent(c, LogEvent::FileTitleChanged, oldPath + QStringLiteral(" --> ") + title + extension);
+    logEvent(c, ErrorPlace::ChangeFileTitle, LogEvent::FileTitleChanged,
+             oldPath + QStringLiteral(" --> ") + title + extension);
     s.markChanged();
     c.main.setMainEnabled(true);
     c.main.setFileTitle(FixedText::trimmed(s.file.header.text(HeaderField::FileTitle)));

@@ -210,10 +210,10 @@ UnlockResult unlockAttempt(CommandContext& c, const QString& typed)
         if (check == PasswordCheck::TooShort)
             return UnlockResult::Refused;
         ++c.state.failedAttempts;
-        logEvent(c, LogEvent::UnlockFileFailed);
+        logEvent(c, QStringLiteral("FRM_OPEN_PASSWORD: CMD_UNLOCK_CLICK"), LogEvent::UnlockFileFailed);
         if (c.state.failedAttempts < 5)
             return UnlockResult::Wrong;
-        logEvent(c, LogEvent::UnlockFailedFileClosed);
+        logEvent(c, QStringLiteral("FRM_OPEN_PASSWORD: CMD_UNLOCK_CLICK"), LogEvent::UnlockFailedFileClosed);
         tell(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - Unlock Error"),
              {QStringLiteral("There have been too many failed unlock attempts"),
               QStringLiteral("on this file. This file will now be closed!")});
@@ -257,7 +257,7 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar)
     FileContent content;
     Error e = readFile(path, keyOrStar, content, &c.prompter);
     if (!e && !encrypted)
-        logEvent(c, LogEvent::FileOpenedNotEncrypted, path);
+        logEvent(c, ErrorPlace::OpenFile, LogEvent::FileOpenedNotEncrypted, path);
     if (!e) {
         c.prompter.status(QStringLiteral("Loading Entries..."));
         c.prompter.processEvents();
@@ -334,7 +334,7 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar)
     if (!c.host.mainMinimized())
         c.host.focusMain();
     if (encrypted)
-        logEvent(c, LogEvent::FileOpenedDecrypted, path);
+        logEvent(c, ErrorPlace::OpenFile, LogEvent::FileOpenedDecrypted, path);
     return true;
 }
 
@@ -353,7 +353,7 @@ void SUB_CLOSE_FILE(CommandContext& c)
     s.file.header.setText(HeaderField::SaveCount, QStringLiteral("0"));
     s.file.header.setText(HeaderField::CreationDate, QString());
     s.file.header.setText(HeaderField::ModificationDate, QString());
-    logEvent(c, LogEvent::FileClosed);
+    logEvent(c, QStringLiteral("MOD_MAIN: SUB_CLOSE_FILE"), LogEvent::FileClosed);
 }
 
 void MNU_CLOSE(CommandContext& c)
@@ -480,7 +480,8 @@ NewFileResult createNewFile(CommandContext& c, const NewFileInput& in, const std
     c.host.setNewFileState();
     c.main.setFileTitle(title);
     c.main.showEntryCount(0);
-    logEvent(c, LogEvent::NewInformationFileCreated, in.title + QStringLiteral(".tsp"));
+    logEvent(c, QStringLiteral("FRM_NEW_FILE: CMD_CREATE_CLICK"), LogEvent::NewInformationFileCreated,
+             in.title + QStringLiteral(".tsp"));
     s.counters.resetAll();
     c.host.startAutoTimers();
     s.notesBuffer.clear();
@@ -518,7 +519,7 @@ bool SUB_SAVE_FILE(CommandContext& c)
         hideStatus(c);
         return false;
     }
-    logEvent(c, encipher ? LogEvent::FileSavedEncrypted : LogEvent::FileSavedNotEncrypted, path);
+    logEvent(c, ErrorPlace::SaveFile, encipher ? LogEvent::FileSavedEncrypted : LogEvent::FileSavedNotEncrypted, path);
 
     if (s.config.BACKUP == 1) {
         c.prompter.status(QStringLiteral("Backing up File..."));
@@ -530,7 +531,7 @@ bool SUB_SAVE_FILE(CommandContext& c)
                 showStandardError(c.prompter, Error::make(Error::WriteIncomplete, e.source, e.description),
                                   ErrorPlace::SaveFile);
             else
-                logEvent(c, LogEvent::FileBackedUp, copy);
+                logEvent(c, ErrorPlace::SaveFile, LogEvent::FileBackedUp, copy);
         } else {
             tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Backup Error"),
                  {QStringLiteral("The file backup path you specified no longer exists:"), QString(), dir,
@@ -604,7 +605,8 @@ void MNU_SAVE_AS(CommandContext& c)
 
     if (SUB_SAVE_FILE(c)) {
         c.main.setFileTitle(FixedText::trimmed(fileTitle(s)));
-        logEvent(c, LogEvent::FileSaveAs, target + QStringLiteral(" --> ") + name);
+        logEvent(c, QStringLiteral("FRM_MAIN: MNU_SAVE_AS_CLICK"), LogEvent::FileSaveAs,
+                 target + QStringLiteral(" --> ") + name);
     } else {
         // The file stays the one it was; nothing was written at the new path.
         s.file.header = before;

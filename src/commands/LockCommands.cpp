@@ -45,10 +45,10 @@ WindowUnlock unlockWindowAttempt(CommandContext& c, const QString& typed)
     if (s.failedAttempts <= ToleratedFailures) {
         tell(c.prompter, MsgIcon::None, QStringLiteral("Tessarin"),
              {QStringLiteral("      Invalid Password! Please Try Again.      ")});
-        logEvent(c, LogEvent::UnlockWindowFailed);
+        logEvent(c, QStringLiteral("FRM_FILE_PASSWORD: CMD_UNLOCK_CLICK"), LogEvent::UnlockWindowFailed);
         return WindowUnlock::Wrong;
     }
-    logEvent(c, LogEvent::UnlockFailedProgramTerminated);
+    logEvent(c, QStringLiteral("FRM_FILE_PASSWORD: CMD_UNLOCK_CLICK"), LogEvent::UnlockFailedProgramTerminated);
     tell(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - Fatal Unlock Error"),
          {QStringLiteral("There have been too many failed unlock attempts!"),
           QStringLiteral("The program will now terminate!")});
@@ -65,5 +65,5 @@ void unlockFinished(CommandContext& c)
              {QStringLiteral("There have been ") + QString::number(s.failedAttempts) + QStringLiteral(" FAILED unlock"),
               QStringLiteral("attempt(s) on this file")});
     s.failedAttempts = 0;
-    logEvent(c, LogEvent::WindowUnlocked);
+    logEvent(c, QStringLiteral("FRM_FILE_PASSWORD: CMD_UNLOCK_CLICK"), LogEvent::WindowUnlocked);
 }

@@ -129,7 +129,7 @@ bool shutdownMain(CommandContext& c)
                           QStringLiteral("without saving, and then exit again.")});
                     return false;
                 }
-                logEvent(c, LogEvent::FileClosed);
+                logEvent(c, QStringLiteral("FRM_MAIN: FORM_UNLOAD"), LogEvent::FileClosed);
             } else if (automatic) {
                 tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Not Saved"),
                      {QStringLiteral("This file will not be auto saved because"),
@@ -155,6 +155,6 @@ bool shutdownMain(CommandContext& c)
 
     SUB_WRITE_CONFIG(s.programDir, cfg);
     c.host.removeTrayIcon();
-    logEvent(c, LogEvent::ProgramUnloaded);
+    logEvent(c, QStringLiteral("FRM_MAIN: FORM_UNLOAD"), LogEvent::ProgramUnloaded);
     return true;
 }

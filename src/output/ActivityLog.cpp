@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kSource = QStringLiteral("Tessarin");
@@ -67,9 +69,26 @@ QString generalDateText(const QDateTime& when)
     return text;
 }
 
+QString longTimeText(const QTime& time)
+{
+    QString text = QLocale().toString(time, withoutTimeZone(QLocale().timeFormat(QLocale::LongFormat)));
+    text.replace(QChar(0x202F), QLatin1Char(' '));
+    text.replace(QChar(0x00A0), QLatin1Char(' '));
+    return text;
+}
+
+QString oneLineDetail(const QString& details)
+{
+    QString out = details;
+    for (QChar& c : out)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('?');
+    return out;
+}
+
 QByteArray logLine(const QDateTime& when, const char* event, const QString& details)
 {
-    QByteArray line = Cp1252::encode(generalDateText(when) + QString::fromUtf8(event) + details);
+    QByteArray line = Cp1252::encode(generalDateText(when) + QString::fromUtf8(event) + oneLineDetail(details));
     line += "\r\n";
     if (std::strcmp(event, LogEvent::ProgramUnloaded) == 0)
         line += "\r\n";
@@ -142,13 +161,32 @@ Error archiveLog(const QString& programDir, const QDate& today, QString* archive
     const QString archive = QDir(programDir).filePath(archiveFileName(today));
     if (archivePath)
         *archivePath = archive;
-    if (QFileInfo::exists(archive))
-        return Error::make(EEXIST, kSource,
-                           QStringLiteral("File already exists: ") + archiveFileName(today));
-    QFile log(logFilePath(programDir));
-    if (!log.rename(archive))
-        return fileError(log, LogFileName);
-    QFile fresh(logFilePath(programDir));
+    const QString logPath = logFilePath(programDir);
+    const QByteArray from = QFile::encodeName(logPath);
+    const QByteArray to = QFile::encodeName(archive);
+    // A hard link never replaces an archive that is there already, not even
+    // one that appeared a moment ago; only then does the log's old name go.
+    if (::link(from.constData(), to.constData()) != 0) {
+        const int err = errno;
+        if (err == EEXIST)
+            return Error::make(EEXIST, kSource,
+                               QStringLiteral("File already exists: ") + archiveFileName(today));
+        // File systems without hard links: look, then rename.
+        if (QFileInfo::exists(archive))
+            return Error::make(EEXIST, kSource,
+                               QStringLiteral("File already exists: ") + archiveFileName(today));
+        QFile log(logPath);
+        if (!log.rename(archive))
+            return fileError(log, LogFileName);
+    } else if (::unlink(from.constData()) != 0) {
+        const int err = errno;
+        ::unlink(to.constData());
+        return Error::fromErrno(err, kSource, LogFileName);
+    }
+    // The archive holds what the log held: owner-only, whatever the old
+    // log's mode was.
+    QFile::setPermissions(archive, OwnerOnly);
+    QFile fresh(logPath);
     if (!fresh.open(QIODevice::WriteOnly, OwnerOnly))
         return fileError(fresh, LogFileName);
     return Error();

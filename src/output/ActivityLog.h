@@ -22,6 +22,14 @@ QString logFilePath(const QString& programDir);
 // in a United States setting).
 QString generalDateText(const QDateTime& when);
 
+// The long time without a time zone ("11:59:58 PM"), as the log and the
+// printed reports show the time.
+QString longTimeText(const QTime& time);
+
+// A detail as the log writes it: control characters (a file name may hold a
+// CR or LF) become "?", so one event stays one line.
+QString oneLineDetail(const QString& details);
+
 // One complete line as written: date and time, event, details, CR LF; the
 // program-unloaded event gets an empty line after it.
 QByteArray logLine(const QDateTime& when, const char* event, const QString& details = QString());

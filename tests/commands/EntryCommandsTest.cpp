@@ -104,3 +104,53 @@ TEST_F(EntryCommands, PasswordHistoryIsShownAndClearedAfterAsking)
 }
 
 } // namespace
+
+namespace {
+
+// A TS.LOG that cannot be opened for appending: a folder of that name.
+void breakLog(const QString& programDir)
+{
+    QFile::remove(logFilePath(programDir));
+    ASSERT_TRUE(QDir(programDir).mkdir(LogFileName));
+}
+
+} // namespace
+
+TEST_F(EntryCommands, AFailedLogLineIsReportedAsTheCommandsErrorAndTheCommandStillRuns)
+{
+    breakLog(dir.path());
+    struct Case
+    {
+        const char* place; // empty: the command skips failures silently
+        std::function<void()> run;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"FRM_MAIN: MNU_CLEAR_CLIPBOARD_CLICK", [&] { MNU_CLEAR_CLIPBOARD(ctx); },
+         [&] { return windows.clipboardClears == 1; }},
+        {"", [&] { MNU_COPY_ENTRY(ctx); }, [&] { return clipboard.texts.size() == 1; }},
+        {"MOD_MAIN: SUB_SAVE_FILE", [&] { state.markChanged(); SUB_SAVE_FILE(ctx); },
+         [&] { return !state.unsavedChanges(); }},
+        {"FRM_MAIN: MNU_CLEAR_LIST_CLICK", [&] { prompter.answers.enqueue(MsgAnswer::Yes); clearList(ctx); },
+         [&] { return state.file.table.isEmpty(); }},
+    };
+    for (const Case& c : cases) {
+        prompter.messages.clear();
+        c.run();
+        EXPECT_TRUE(c.done()) << c.place;
+        const QVector<Message> errors = [&] {
+            QVector<Message> out;
+            for (const Message& m : prompter.messages)
+                if (m.title == QStringLiteral("Tessarin - Unknown Error"))
+                    out << m;
+            return out;
+        }();
+        if (*c.place == '\0') {
+            EXPECT_TRUE(errors.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1) << c.place;
+        EXPECT_EQ(errors.first().icon, MsgIcon::Error);
+        EXPECT_EQ(errors.first().lines.last(), QString::fromLatin1(c.place));
+    }
+}

@@ -221,4 +221,36 @@ TEST_F(ActivityLogTest, ClearCopyAndAMissingLog)
     EXPECT_EQ(formatCount(countEvents(contents.lines)), QString());
 }
 
+TEST_F(ActivityLogTest, ADetailWithLineBreaksStaysOnItsLine)
+{
+    ASSERT_FALSE(log.append(LogEvent::FileOpenedNotEncrypted, QStringLiteral("/tmp/a\r\nb\tc\x7f.TSP")));
+    ASSERT_FALSE(log.append(LogEvent::FileClosed));
+    EXPECT_EQ(readAll(log.path()),
+              QByteArray("12/31/2002 11:59:58 PM \x95 FILE OPENED (NOT Encrypted) /tmp/a??b?c?.TSP\r\n"
+                         "12/31/2002 11:59:58 PM \x95 FILE CLOSED \r\n"));
+    LogContents contents;
+    ASSERT_FALSE(readLog(dir.path(), contents));
+    EXPECT_EQ(countEvents(contents.lines), 2);
+    EXPECT_EQ(longTimeText(QTime(9, 5, 7)), QStringLiteral("9:05:07 AM"));
+}
+
+TEST_F(ActivityLogTest, AnArchiveIsOwnerOnlyAndNeverReplacesAnother)
+{
+    writeAll(log.path(), "old\r\n");
+    QFile::setPermissions(log.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ReadOther);
+    QString archive;
+    ASSERT_FALSE(archiveLog(dir.path(), QDate(2003, 1, 2), &archive));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(archive).permissions() & others, QFileDevice::Permissions());
+    EXPECT_EQ(QFileInfo(log.path()).permissions() & others, QFileDevice::Permissions());
+
+    // A folder of the archive's name (nothing to overwrite) is refused too.
+    writeAll(log.path(), "new\r\n");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(archiveFileName(QDate(2003, 1, 3))));
+    EXPECT_TRUE(archiveLog(dir.path(), QDate(2003, 1, 3)).isError());
+    EXPECT_EQ(readAll(log.path()), QByteArray("new\r\n"));
+}
+
 } // namespace

@@ -109,7 +109,7 @@ FrmAutoTimers::FrmAutoTimers(CommandContext& c, AutoTimers& timers, QWidget* par
 
     WindowSupport::centreOnScreen(this);
     setFixedSize(size());
-    CommandSupport::logEvent(c, LogEvent::AutoTimerConfigurationAccessed);
+    CommandSupport::logEvent(c, QStringLiteral("FRM_AUTO_TIMERS: FORM_LOAD"), LogEvent::AutoTimerConfigurationAccessed);
     WindowSupport::clearToolTipsWhenOff(this, c.state.config.TOOL_TIPS != 0);
     m_rows[0].check->setFocus();
 }
@@ -134,6 +134,6 @@ void FrmAutoTimers::onOk()
     }
     m_timers.startSwitchedOn();
     SUB_WRITE_CONFIG(s.programDir, s.config);
-    CommandSupport::logEvent(m_c, LogEvent::AutoTimerConfigurationChanged);
+    CommandSupport::logEvent(m_c, QStringLiteral("FRM_AUTO_TIMERS: CMD_OK_CLICK"), LogEvent::AutoTimerConfigurationChanged);
     accept();
 }

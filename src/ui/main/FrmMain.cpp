@@ -1,5 +1,6 @@
 #include "ui/main/FrmMain.h"
 
+#include "commands/CommandSupport.h"
 #include "commands/StartupShutdown.h"
 #include "config/ConfigFile.h"
 #include "config/ProgramState.h"
@@ -195,9 +196,12 @@ void FrmMain::buildFileMenu()
                                   key(Qt::CTRL | Qt::Key_D), [this] { MNU_DELETE_FILE(m_ctx); });
     addItem(f, "MNU_WIPE", QStringLiteral("Secure File &Wipe..."), key(Qt::CTRL | Qt::Key_W));
     f->addSeparator();
-    m_printAllItem = addItem(f, "MNU_PRINT_ALL", QStringLiteral("&Print All Entries"), key(Qt::CTRL | Qt::Key_P));
-    m_printCurrentItem = addItem(f, "MNU_PRINT_CURRENT", QStringLiteral("P&rint Current Entry"));
-    m_printTitlesItem = addItem(f, "MNU_PRINT_TITLES", QStringLiteral("Pr&int List Titles"));
+    m_printAllItem = addCommand(f, "MNU_PRINT_ALL", QStringLiteral("&Print All Entries"), key(Qt::CTRL | Qt::Key_P),
+                                [this] { onPrintAll(); });
+    m_printCurrentItem = addCommand(f, "MNU_PRINT_CURRENT", QStringLiteral("P&rint Current Entry"), {},
+                                    [this] { onPrintCurrent(); });
+    m_printTitlesItem = addCommand(f, "MNU_PRINT_TITLES", QStringLiteral("Pr&int List Titles"), {},
+                                   [this] { onPrintTitles(); });
     f->addSeparator();
     addCommand(f, "MNU_EXIT", QStringLiteral("E&xit"), key(Qt::CTRL | Qt::Key_X), [this] { exitProgram(); });
 }
@@ -261,7 +265,8 @@ void FrmMain::buildOptionsMenu()
     m_deleteConfirmItem = addItem(o, "MNU_DELETE_CONFIRM", QStringLiteral("&Prompt When Deleting Entries"));
     m_deleteConfirmItem->setCheckable(true);
     m_deleteConfirmItem->setChecked(true);
-    m_viewLogItem = addItem(o, "MNU_VIEW_LOG", QStringLiteral("&View Activity Log..."));
+    m_viewLogItem = addCommand(o, "MNU_VIEW_LOG", QStringLiteral("&View Activity Log..."), {},
+                               [this] { onViewLog(); });
     m_viewExpirationsItem = addItem(o, "MNU_VIEW_EXPIRATIONS", QStringLiteral("View &Expired Entries..."),
                                     key(Qt::CTRL | Qt::Key_E));
 }
@@ -655,8 +660,8 @@ void FrmMain::onOnTopMenu()
     if (m_notes)
         if (QWindow* w = m_notes->windowHandle())
             w->setFlag(Qt::WindowStaysOnTopHint, !wasOn);
-    if (m_state.log)
-        m_state.log->append(wasOn ? LogEvent::AlwaysOnTopDisabled : LogEvent::AlwaysOnTopEnabled);
+    CommandSupport::logEvent(m_ctx, QStringLiteral("FRM_MAIN: MNU_ON_TOP_CLICK"),
+                             wasOn ? LogEvent::AlwaysOnTopDisabled : LogEvent::AlwaysOnTopEnabled);
 }
 
 void FrmMain::onOnTopTool()
@@ -726,7 +731,14 @@ void FrmMain::onChangeFileTitleMenu()
 
 void FrmMain::onEncryptionMenu()
 {
-    runModal<FrmEncryption>(this, this, m_state.config, m_state.log);
+    // The command logs the window's load and unload, so a line that cannot be
+    // written is reported as this command's failure.
+    const QString place = QStringLiteral("FRM_MAIN: MNU_ENCRYPTION_CLICK");
+    CommandSupport::logEvent(m_ctx, place, LogEvent::EncryptionWindowLoaded);
+    const QPointer<FrmMain> self(this);
+    runModal<FrmEncryption>(this, this, m_state.config, nullptr);
+    if (self)
+        CommandSupport::logEvent(m_ctx, place, LogEvent::EncryptionWindowUnloaded);
 }
 
 void FrmMain::onAddEntry()

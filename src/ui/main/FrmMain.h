@@ -4,6 +4,7 @@
 #include "platform/CommandHost.h"
 #include "commands/FileCommands.h"
 #include "platform/MainWindowApi.h"
+#include "ui/output/PrintCommands.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -136,6 +137,12 @@ public:
     void startAutoTimers() override;
     void stopFileTimers() override;
     void removeTrayIcon() override;
+    // ---- Activity log and printing (FrmMainOutput.cpp)
+    // Where the print commands send their reports; null (the default): the
+    // system's print dialog. Tests and the bench print into a PDF file.
+    void setPrintTarget(PrintTarget* target) { m_printTarget = target; }
+    // The field selection the next entry print starts with.
+    const FieldSelection& printFields() const { return m_printFields; }
 
 Q_SIGNALS:
     // The shutdown has run; the process may end.
@@ -340,4 +347,12 @@ private:
     std::function<bool()> m_trayProbe;
     bool m_inTray = false;
     bool m_lockPending = false;                 // the desktop locked while a dialog was open
+    // ---- Activity log and printing (FrmMainOutput.cpp)
+    void onPrintAll();
+    void onPrintCurrent();
+    void onPrintTitles();
+    void onViewLog();
+    PrintContext printContext();
+    PrintTarget* m_printTarget = nullptr;
+    FieldSelection m_printFields;
 };

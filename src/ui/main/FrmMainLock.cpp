@@ -4,6 +4,7 @@
 #include "ui/main/FrmMain.h"
 
 #include "commands/AutoTimers.h"
+#include "commands/CommandSupport.h"
 #include "commands/LockCommands.h"
 #include "config/ProgramState.h"
 #include "output/ActivityLog.h"
@@ -262,8 +263,7 @@ void FrmMain::SUB_LOCK()
         return;
     }
     lockView();
-    if (m_state.log)
-        m_state.log->append(LogEvent::WindowLocked);
+    CommandSupport::logEvent(m_ctx, QStringLiteral("FRM_MAIN: MNU_LOCK_WINDOW_CLICK"), LogEvent::WindowLocked);
     Q_EMIT lockChanged(true);
 }
 

@@ -3,6 +3,7 @@
 
 #include "ui/main/FrmMain.h"
 
+#include "commands/CommandSupport.h"
 #include "config/ProgramState.h"
 #include "output/ActivityLog.h"
 #include "store/Clock.h"
@@ -204,8 +205,8 @@ void FrmMain::onHideMenu()
     m_hideItem->setChecked(on);
     m_state.config.HIDE_ITEMS = on ? 1 : 0;
     m_view->setItemsHidden(on);
-    if (m_state.log)
-        m_state.log->append(on ? LogEvent::EntryItemsHidden : LogEvent::EntryItemsVisible);
+    CommandSupport::logEvent(m_ctx, QStringLiteral("FRM_MAIN: MNU_HIDE_CLICK"),
+                             on ? LogEvent::EntryItemsHidden : LogEvent::EntryItemsVisible);
 }
 
 void FrmMain::toggleHideItems()
