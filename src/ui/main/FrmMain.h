@@ -4,6 +4,7 @@
 #include "platform/CommandHost.h"
 #include "commands/FileCommands.h"
 #include "platform/MainWindowApi.h"
+#include "entries/Expirations.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -18,6 +19,8 @@ class EntryListModel;
 class EntryView;
 class FloodBar;
 class FrmAdd;
+class FrmExpirations;
+class FrmSearch;
 class FrmNotes;
 class QtPrompter;
 class QLabel;
@@ -272,4 +275,27 @@ private:
     bool m_activationQueued = false;
     bool m_inStartup = false;
     bool m_revealing = false;
+
+    // ---- Search and expirations (FrmMainFinding.cpp)
+public:
+    // FRM_EXPIRATIONS over the open file (after an open, the menu, the
+    // day-change check); true when it showed itself.
+    bool showExpirations() override;
+    // One tick of the day-change check (TMR_AUTO_EXPIRE, every ten seconds).
+    void checkDayChange();
+    // The search window closes and the expired-entries window hides while
+    // the window is locked.
+    void setFindingWindowsLocked(bool locked);
+    FrmSearch* searchWindow() const;
+    FrmExpirations* expirationsWindow() const;
+
+private:
+    void buildFinding();
+    void onSearchMenu();
+    void onViewExpirationsMenu();
+
+    QPointer<FrmSearch> m_search;               // FRM_SEARCH while open
+    QPointer<FrmExpirations> m_expirations;     // FRM_EXPIRATIONS while loaded
+    QTimer* m_expiryTimer = nullptr;            // TMR_AUTO_EXPIRE
+    Expirations::DayChange m_dayChange;
 };
