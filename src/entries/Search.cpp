@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TESSARIN_SEARCH_AVX2 1
+#endif
 
 namespace Search {
 
@@ -88,6 +92,46 @@ const CaseClasses& caseClasses()
     return classes;
 }
 
+#if defined(TESSARIN_SEARCH_AVX2)
+// Thirty-two starting places at a time where the processor has AVX2: the
+// candidates of [0, limit) whose first and last bytes fit, each handed to
+// `verify`. Returns the first place `verify` accepts, or -1; `*next` is the
+// first place not looked at.
+template <class Verify>
+__attribute__((target("avx2"))) int scanWide(const unsigned char* p, int m, int lastStart,
+                                             const std::array<unsigned char, 2>& first,
+                                             const std::array<unsigned char, 2>& last, int* next,
+                                             Verify&& verify)
+{
+    const __m256i f0 = _mm256_set1_epi8(char(first[0]));
+    const __m256i f1 = _mm256_set1_epi8(char(first[1]));
+    const __m256i l0 = _mm256_set1_epi8(char(last[0]));
+    const __m256i l1 = _mm256_set1_epi8(char(last[1]));
+    int i = 0;
+    for (; i + 31 <= lastStart; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + m - 1));
+        const __m256i firsts = _mm256_or_si256(_mm256_cmpeq_epi8(a, f0), _mm256_cmpeq_epi8(a, f1));
+        const __m256i lasts = _mm256_or_si256(_mm256_cmpeq_epi8(b, l0), _mm256_cmpeq_epi8(b, l1));
+        unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_and_si256(firsts, lasts)));
+        while (mask) {
+            const int at = i + __builtin_ctz(mask);
+            if (verify(at))
+                return at;
+            mask &= mask - 1;
+        }
+    }
+    *next = i;
+    return -1;
+}
+
+bool haveAvx2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
+
 } // namespace
 
 const Category& category(int number)
@@ -140,17 +184,21 @@ bool Needle::foundIn(const char* data, int size) const
 {
     if (m_impossible || m_folded.isEmpty())
         return false;
-    // The text has no spaces at its ends, so a match never reaches into the
-    // padding: only the trimmed part of the field is searched.
-    int start = 0;
-    int length = 0;
-    FixedText::trimRange(data, size, start, length);
+    // The text has no spaces at its ends and a space can neither begin nor
+    // end it, so the padding of a field is passed over by the same scan that
+    // reads its value: one pass over the field as stored.
     const int m = int(m_folded.size());
-    if (length < m)
+    if (size < m)
         return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(data + start);
-    const int lastStart = length - m;
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    const int lastStart = size - m;
     int i = 0;
+#if defined(TESSARIN_SEARCH_AVX2)
+    if (m_simpleEnds && haveAvx2()) {
+        if (scanWide(p, m, lastStart, m_first, m_last, &i, [this, p](int at) { return matchesAt(p + at); }) >= 0)
+            return true;
+    }
+#endif
 #if defined(__SSE2__)
     if (m_simpleEnds) {
         // Sixteen starting places at a time: a place is a candidate when its
@@ -213,10 +261,19 @@ QVector<Hit> findEntries(const EntryTable& table, const QString& text, const Pro
     const int total = table.count();
     const int lastIndex = total - 1;
     int shown = -1;
+    const FieldLayout& lastSearched = EntryField::layout(EntryField::ApplicationPath);
+    const int searchedEnd = lastSearched.offset + lastSearched.width;
     // The count is read again each time round: whatever runs while progress
     // is shown may have shortened the table.
     for (int i = 0; i < table.count(); ++i) {
         const EntryRecord& entry = table.at(i);
+        // Each record is a block of its own, where the processor's own
+        // read-ahead stops: ask for the next one while this one is searched.
+        if (i + 1 < table.count()) {
+            const char* next = table.at(i + 1).bytes().constData();
+            for (int line = 0; line < searchedEnd; line += 64)
+                __builtin_prefetch(next + line);
+        }
         if (const int code = categoryCode(entry, needle))
             hits.append(Hit{entry.text(EntryField::EntryTitle), code});
         if (total > 2 && progress) {
