@@ -33,6 +33,7 @@ FrmExpirations::FrmExpirations(ProgramState& state, MainWindowApi& main, Clipboa
     , m_state(state)
     , m_main(main)
     , m_clipboard(clipboard)
+    , m_owner(owner)
 {
     setObjectName(QStringLiteral("FRM_EXPIRATIONS"));
     setWindowTitle(QStringLiteral("Tessarin - Expired Entries"));
@@ -105,6 +106,10 @@ FrmExpirations::FrmExpirations(ProgramState& state, MainWindowApi& main, Clipboa
     adjustSize();
     setFixedSize(sizeHint());
     WindowSupport::attachToOwner(this, owner);
+    // Whatever enables the owner while this window is up (the end of an open
+    // through the password dialog does) is followed by holding it again.
+    if (owner)
+        owner->installEventFilter(this);
 }
 
 bool FrmExpirations::load(const QString& fileTitle)
@@ -219,6 +224,14 @@ void FrmExpirations::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, &FrmExpirations::holdMain);
     activateWindow();
     m_list->setFocus();
+}
+
+bool FrmExpirations::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_owner && event->type() == QEvent::EnabledChange && m_owner->isEnabled() && isVisible()
+        && !m_closed && !m_hiddenByLock)
+        QTimer::singleShot(0, this, &FrmExpirations::holdMain);
+    return QDialog::eventFilter(watched, event);
 }
 
 void FrmExpirations::changeEvent(QEvent* event)

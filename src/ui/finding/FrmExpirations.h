@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 
 class ClipboardPort;
@@ -54,6 +55,7 @@ Q_SIGNALS:
     void printRequested();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -67,6 +69,7 @@ private:
     ProgramState& m_state;
     MainWindowApi& m_main;
     ClipboardPort* m_clipboard = nullptr;
+    QPointer<QWidget> m_owner;
 
     QListView* m_list = nullptr;            // LST_EXPIRATIONS
     TitleRowsModel* m_model = nullptr;

@@ -65,6 +65,10 @@ TEST_F(Finding, OpeningAFileShowsItsExpiredEntriesWhenSoConfigured)
     // The main window waits while it is open, and comes back when it closes.
     QTRY_VERIFY(!w->isEnabled());
     EXPECT_TRUE(run.state.expirationsWindowOpen);
+    // The end of a blocking dialog around the open enables the main window
+    // once more: it is held again.
+    w->setMainEnabled(true);
+    QTRY_VERIFY(!w->isEnabled());
     shown->close();
     EXPECT_TRUE(w->isEnabled());
     EXPECT_FALSE(run.state.expirationsWindowOpen);
