@@ -317,6 +317,9 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar)
     hideStatus(c);
     c.main.showEntryCount(s.file.table.count());
 
+    if (isOn(s.config.VIEW_EXPIRATIONS) && c.host.showExpirations())
+        logEvent(c, LogEvent::EntryExpirationsViewed);
+
     if (s.stateTag == RunState::Start && isOn(s.config.START_MINIMIZED))
         c.host.minimizeMain();
     // A file opened and shown runs the timers whose switches are on, so the

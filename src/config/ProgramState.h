@@ -58,6 +58,9 @@ struct ProgramState
 
     QString notesBuffer;         // notes being edited in the add/edit dialog
     bool notesWindowOpen = false;
+    // The expired-entries window is on the screen (the tray leaves the main
+    // window alone meanwhile).
+    bool expirationsWindowOpen = false;
 
     InactivityCounters counters;
     int failedAttempts = 0;      // shared by the password and unlock dialogs

@@ -28,6 +28,7 @@ public:
     void notesWindowBeforeOpen() override {}
     void notesWindowAfterLoad() override {}
     void notesWindowNewFile() override {}
+    bool showExpirations() override { return false; }
 
     void toggleOnTop() override {}
     void toggleHideItems() override {}

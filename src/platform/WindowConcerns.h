@@ -85,6 +85,10 @@ public:
     virtual void notesWindowBeforeOpen() = 0;
     virtual void notesWindowAfterLoad() = 0;
     virtual void notesWindowNewFile() = 0;
+    // FRM_EXPIRATIONS over the open file; true when it showed itself (some
+    // entry has expired). Finding none it says so, unless the state tag is
+    // "Start" or "OPEN".
+    virtual bool showExpirations() = 0;
 };
 
 // The program-wide switches start-up sets once, and the clipboard.

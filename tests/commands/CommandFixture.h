@@ -77,6 +77,11 @@ public:
     void notesWindowBeforeOpen() override {}
     void notesWindowAfterLoad() override {}
     void notesWindowNewFile() override {}
+    bool showExpirations() override
+    {
+        ++expirationsLoads;
+        return expirationsShow;
+    }
     void minimizeMain() override { minimized = true; }
     bool mainMinimized() const override { return minimized; }
     bool mainVisible() const override { return visible; }
@@ -106,6 +111,8 @@ public:
     QStringList shortcuts;
     int addDialogs = 0;
     std::function<void()> onAddEntry;
+    int expirationsLoads = 0;
+    bool expirationsShow = false; // what the expirations window answers
 };
 
 // A temporary program directory with its configuration, log and state.

@@ -1,5 +1,6 @@
 #include "CommandFixture.h"
 
+#include "output/LogEvents.h"
 #include "platform/ErrorBoxes.h"
 #include "store/FixedText.h"
 #include "store/KeyDerivation.h"
@@ -49,6 +50,29 @@ TEST_F(FileCommands, OpeningAPlainFileLoadsItAndLogsItAsNotEncrypted)
     EXPECT_TRUE(prompter.statuses.contains(QStringLiteral("Verifying Data...")));
     EXPECT_TRUE(logText().contains(QStringLiteral("FILE OPENED (NOT Encrypted) ") + file));
     EXPECT_FALSE(logText().contains(QStringLiteral("Decrypted OK")));
+}
+
+TEST_F(FileCommands, AnOpenLoadsTheExpirationsWindowOnlyWhenConfiguredAndLogsItOnlyWhenShown)
+{
+    const QString file = writeFile(QStringLiteral("Bank"), {QStringLiteral("one")}, QString());
+    const QString viewed = QString::fromUtf8(LogEvent::EntryExpirationsViewed);
+    struct Case {
+        int option;
+        bool shows;
+        int loads;
+        int events;
+    };
+    const Case cases[] = {{0, true, 0, 0}, {1, false, 1, 0}, {1, true, 1, 1}};
+    for (const Case& c : cases) {
+        state.config.VIEW_EXPIRATIONS = c.option;
+        windows.expirationsShow = c.shows;
+        windows.expirationsLoads = 0;
+        const int before = int(logText().count(viewed));
+        openThroughDialog(file);
+        ASSERT_TRUE(state.fileOpen);
+        EXPECT_EQ(windows.expirationsLoads, c.loads) << c.option << c.shows;
+        EXPECT_EQ(logText().count(viewed) - before, c.events) << c.option << c.shows;
+    }
 }
 
 TEST_F(FileCommands, FileWhoseNameDiffersFromItsTitleOpensUnderTheStoredTitle)

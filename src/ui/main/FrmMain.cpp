@@ -79,6 +79,7 @@ FrmMain::FrmMain(ProgramState& state, Prompter* prompter, QWidget* parent)
     buildProgramsMenu();
     buildHelpMenu();
     buildPopupMenus();
+    buildFinding();
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(4, 2, 4, 2);

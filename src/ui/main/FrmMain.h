@@ -5,6 +5,7 @@
 #include "commands/FileCommands.h"
 #include "platform/MainWindowApi.h"
 #include "ui/output/PrintCommands.h"
+#include "entries/Expirations.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -23,6 +24,8 @@ class EntryListModel;
 class EntryView;
 class FloodBar;
 class FrmAdd;
+class FrmExpirations;
+class FrmSearch;
 class FrmNotes;
 class QtPrompter;
 class QLabel;
@@ -355,4 +358,26 @@ private:
     PrintContext printContext();
     PrintTarget* m_printTarget = nullptr;
     FieldSelection m_printFields;
+    // ---- Search and expirations (FrmMainFinding.cpp)
+public:
+    // FRM_EXPIRATIONS over the open file (after an open, the menu, the
+    // day-change check); true when it showed itself.
+    bool showExpirations() override;
+    // One tick of the day-change check (TMR_AUTO_EXPIRE, every ten seconds).
+    void checkDayChange();
+    // The search window closes and the expired-entries window hides while
+    // the window is locked.
+    void setFindingWindowsLocked(bool locked);
+    FrmSearch* searchWindow() const;
+    FrmExpirations* expirationsWindow() const;
+
+private:
+    void buildFinding();
+    void onSearchMenu();
+    void onViewExpirationsMenu();
+
+    QPointer<FrmSearch> m_search;               // FRM_SEARCH while open
+    QPointer<FrmExpirations> m_expirations;     // FRM_EXPIRATIONS while loaded
+    QTimer* m_expiryTimer = nullptr;            // TMR_AUTO_EXPIRE
+    Expirations::DayChange m_dayChange;
 };

@@ -1,0 +1,68 @@
+#include "entries/Expirations.h"
+
+#include "entries/DateText.h"
+#include "store/FixedText.h"
+
+#include <QHash>
+
+namespace Expirations {
+
+int daysOver(const QString& storedExpiration, const QDate& today)
+{
+    const QString value = FixedText::trimmed(storedExpiration);
+    if (value.isEmpty() || value == DateText::NoExpiration)
+        return -1;
+    const QDate day = DateText::parseShortDate(value, today);
+    if (!day.isValid() || day > today)
+        return -1;
+    return int(day.daysTo(today));
+}
+
+QVector<Row> expiredEntries(const EntryTable& table, const QDate& today)
+{
+    QVector<Row> rows;
+    // Many entries share a date; each distinct text is read as a date once.
+    QHash<QByteArray, bool> expired;
+    for (int i = 0; i < table.count(); ++i) {
+        const EntryRecord& entry = table.at(i);
+        const QByteArray text = entry.value(EntryField::ExpirationDate);
+        if (text == "NONE" || text.isEmpty())
+            continue;
+        auto it = expired.constFind(text);
+        if (it == expired.constEnd())
+            it = expired.insert(text, daysOver(entry.text(EntryField::ExpirationDate), today) >= 0);
+        if (*it)
+            rows.append(Row{i, entry.text(EntryField::EntryTitle)});
+    }
+    return rows;
+}
+
+bool silentWhenNone(RunState tag)
+{
+    return tag == RunState::Start || tag == RunState::Open;
+}
+
+QString copyListText(const QStringList& dates, const QStringList& titles)
+{
+    const QString gap = QStringLiteral("     \t");
+    const QString end = QStringLiteral("\r\n");
+    QString text = QStringLiteral("Expiration Date:") + gap + QStringLiteral("Description:") + end;
+    for (int i = 0; i < dates.size() && i < titles.size(); ++i)
+        text += FixedText::trimmed(dates.at(i)) + gap + FixedText::trimmed(titles.at(i)) + end;
+    return text;
+}
+
+bool DayChange::tick(const QDate& today, bool viewExpirations)
+{
+    if (!m_set) {
+        m_day = today;
+        m_set = true;
+    }
+    if (!viewExpirations || today == m_day)
+        return false;
+    // The next tick remembers the new date.
+    m_set = false;
+    return true;
+}
+
+} // namespace Expirations

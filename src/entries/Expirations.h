@@ -1,0 +1,57 @@
+#pragma once
+
+#include "config/ProgramState.h"
+#include "store/EntryTable.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Which entries have expired, by how many days, and the list as it is
+// copied; the expirations window only shows what these functions find.
+namespace Expirations {
+
+// Days over for a stored expiration text: today minus the expiration date in
+// whole days (0 on the day itself), or -1 when the entry has not expired:
+// it holds "NONE", a date still to come, or a text that is no date.
+int daysOver(const QString& storedExpiration, const QDate& today);
+
+struct Row
+{
+    int index = 0;     // table index
+    QString title;     // trimmed
+};
+
+// Every expired entry in table order.
+QVector<Row> expiredEntries(const EntryTable& table, const QDate& today);
+
+// Whether an empty result goes without a message: while the program starts,
+// while a file opens and during the day-change check.
+bool silentWhenNone(RunState tag);
+
+// What "&Copy List" puts on the clipboard for the rows' expiration dates and
+// titles (as the window shows them): a header line, then one line per row,
+// date first; every line ends with CR LF.
+QString copyListText(const QStringList& dates, const QStringList& titles);
+
+// Notices a change of the local calendar date. tick() runs every few seconds
+// for the whole run; the dates compared are the clock's local dates, so a
+// night spent suspended counts like any other.
+class DayChange
+{
+public:
+    // True when the window should be shown now: the option is on and the date
+    // differs from the one remembered. The first tick (and the one after a
+    // change was reported) only remembers the date.
+    bool tick(const QDate& today, bool viewExpirations);
+
+    bool isSet() const { return m_set; }
+    QDate remembered() const { return m_day; }
+
+private:
+    QDate m_day;
+    bool m_set = false;
+};
+
+} // namespace Expirations

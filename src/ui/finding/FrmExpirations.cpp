@@ -1,0 +1,276 @@
+#include "ui/finding/FrmExpirations.h"
+
+#include "config/ProgramState.h"
+#include "entries/Expirations.h"
+#include "platform/ClipboardPort.h"
+#include "platform/MainWindowApi.h"
+#include "store/Clock.h"
+#include "store/FixedText.h"
+#include "ui/finding/TitleRowsModel.h"
+#include "ui/widgets/DrawnIcons.h"
+#include "ui/widgets/ValuePanel.h"
+#include "ui/widgets/WindowSupport.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+QString displayed(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+} // namespace
+
+FrmExpirations::FrmExpirations(ProgramState& state, MainWindowApi& main, ClipboardPort* clipboard, QWidget* owner)
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    , m_state(state)
+    , m_main(main)
+    , m_clipboard(clipboard)
+    , m_owner(owner)
+{
+    setObjectName(QStringLiteral("FRM_EXPIRATIONS"));
+    setWindowTitle(QStringLiteral("Tessarin - Expired Entries"));
+    setWindowIcon(DrawnIcons::windowIcon());
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+
+    auto* grid = new QGridLayout(this);
+    auto* heading = new QLabel(QStringLiteral("The following information entries have expired..."), this);
+    heading->setObjectName(QStringLiteral("LBL_EXPIRATION_TITLE"));
+    WindowSupport::makeHeading(heading);
+    grid->addWidget(heading, 0, 0, 1, 4);
+
+    auto* itemsFor = new QLabel(QStringLiteral("Expired Items For:"), this);
+    itemsFor->setObjectName(QStringLiteral("LBL_EXPIRED_ITEMS"));
+    m_fileName = new ValuePanel(QStringLiteral("Expired Items For"), this);
+    m_fileName->setObjectName(QStringLiteral("LBL_FILE_NAME"));
+    m_fileName->setElided(true);
+    grid->addWidget(itemsFor, 1, 0);
+    grid->addWidget(m_fileName, 1, 1, 1, 3);
+
+    m_model = new TitleRowsModel(this);
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("LST_EXPIRATIONS"));
+    m_list->setAccessibleName(QStringLiteral("Expired entries"));
+    m_list->setModel(m_model);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setUniformItemSizes(true);
+    m_list->setMinimumSize(380, 220);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &FrmExpirations::onRowChanged);
+    grid->addWidget(m_list, 2, 0, 1, 4);
+
+    auto* dateLabel = new QLabel(QStringLiteral("Expiration Date:"), this);
+    m_date = new ValuePanel(QStringLiteral("Expiration Date"), this);
+    m_date->setObjectName(QStringLiteral("LBL_EXPIRATION_DATE"));
+    m_date->setMinimumWidth(110);
+    auto* daysLabel = new QLabel(QStringLiteral("Days Over:"), this);
+    m_daysOver = new ValuePanel(QStringLiteral("Days Over"), this);
+    m_daysOver->setObjectName(QStringLiteral("LBL_DAYS_OVER"));
+    m_daysOver->setMinimumWidth(70);
+    grid->addWidget(dateLabel, 3, 0);
+    grid->addWidget(m_date, 3, 1);
+    grid->addWidget(daysLabel, 3, 2, Qt::AlignRight);
+    grid->addWidget(m_daysOver, 3, 3);
+
+    auto* buttons = new QHBoxLayout;
+    m_copy = new QPushButton(QStringLiteral("&Copy List"), this);
+    m_copy->setObjectName(QStringLiteral("CMD_COPY"));
+    m_copy->setAutoDefault(false);
+    m_copy->setEnabled(false);
+    m_print = new QPushButton(QStringLiteral("&Print List"), this);
+    m_print->setObjectName(QStringLiteral("CMD_PRINT"));
+    m_print->setToolTip(QStringLiteral("Print the entry expiration information"));
+    m_print->setAutoDefault(false);
+    m_print->setEnabled(false);
+    m_ok = new QPushButton(QStringLiteral("C&lose"), this);
+    m_ok->setObjectName(QStringLiteral("CMD_OK"));
+    m_ok->setDefault(true);
+    buttons->addWidget(m_copy);
+    buttons->addWidget(m_print);
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    grid->addLayout(buttons, 4, 0, 1, 4);
+
+    connect(m_copy, &QPushButton::clicked, this, &FrmExpirations::onCopy);
+    connect(m_print, &QPushButton::clicked, this, &FrmExpirations::printRequested);
+    connect(m_ok, &QPushButton::clicked, this, &FrmExpirations::close);
+
+    adjustSize();
+    setFixedSize(sizeHint());
+    WindowSupport::attachToOwner(this, owner);
+    // Whatever enables the owner while this window is up (the end of an open
+    // through the password dialog does) is followed by holding it again.
+    if (owner)
+        owner->installEventFilter(this);
+}
+
+bool FrmExpirations::load(const QString& fileTitle)
+{
+    WindowSupport::centreOnScreen(this);
+    const QDate today = m_state.clock ? m_state.clock->today() : QDate::currentDate();
+    const QVector<Expirations::Row> expired = Expirations::expiredEntries(m_state.file.table, today);
+    QVector<QString> titles;
+    QVector<int> indexes;
+    titles.reserve(expired.size());
+    indexes.reserve(expired.size());
+    for (const Expirations::Row& row : expired) {
+        titles.append(row.title);
+        indexes.append(row.index);
+    }
+    m_model->setRows(std::move(titles), std::move(indexes));
+    const bool any = m_model->rowCount() > 0;
+    if (any) {
+        selectRow(0);
+        m_copy->setEnabled(true);
+        m_print->setEnabled(true);
+        m_fileName->setText(displayed(fileTitle));
+    }
+    WindowSupport::clearToolTipsWhenOff(this, m_state.config.TOOL_TIPS != 0);
+    return any;
+}
+
+int FrmExpirations::rowCount() const
+{
+    return m_model->rowCount();
+}
+
+void FrmExpirations::selectRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QModelIndex index = m_model->index(row);
+    if (m_list->currentIndex() != index)
+        m_list->setCurrentIndex(index); // shows the details through currentChanged
+    else
+        onRowChanged();
+}
+
+void FrmExpirations::onRowChanged()
+{
+    const int row = m_list->currentIndex().row();
+    const int index = m_model->itemData(row);
+    const EntryTable& table = m_state.file.table;
+    if (row < 0 || index < 0 || index >= table.count()) {
+        m_date->clear();
+        m_daysOver->clear();
+        return;
+    }
+    const QString stored = table.text(index, EntryField::ExpirationDate);
+    const QDate today = m_state.clock ? m_state.clock->today() : QDate::currentDate();
+    const int days = Expirations::daysOver(stored, today);
+    m_date->setText(displayed(stored));
+    m_daysOver->setText(days >= 0 ? QString::number(days) : QString());
+}
+
+void FrmExpirations::rowsForPrinting(QStringList& titles, QStringList& expiredDates, QStringList& daysOver)
+{
+    titles.clear();
+    expiredDates.clear();
+    daysOver.clear();
+    const int rows = m_model->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        selectRow(row);
+        titles << m_model->title(row);
+        expiredDates << FixedText::trimmed(QString(m_date->text()).replace(QLatin1String("&&"), QLatin1String("&")));
+        daysOver << FixedText::trimmed(m_daysOver->text());
+    }
+    selectRow(0);
+}
+
+void FrmExpirations::onCopy()
+{
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return;
+    QStringList dates;
+    QStringList titles;
+    for (int row = 0; row < rows; ++row) {
+        selectRow(row);
+        dates << QString(m_date->text()).replace(QLatin1String("&&"), QLatin1String("&"));
+        titles << m_model->title(row);
+    }
+    // Neither the clipboard indicator nor the log: the list names no secret.
+    if (m_clipboard)
+        m_clipboard->setText(Expirations::copyListText(dates, titles));
+    selectRow(0);
+}
+
+// ---------------------------------------------------------------- window
+
+void FrmExpirations::holdMain()
+{
+    if (m_closed || m_hiddenByLock || !isVisible())
+        return;
+    if (m_main.alwaysOnTop())
+        m_main.dropTopmost();
+    m_main.setMainEnabled(false);
+}
+
+void FrmExpirations::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_state.expirationsWindowOpen = true;
+    // Also after whatever is running now (the end of opening a file enables
+    // the main window once more).
+    holdMain();
+    QTimer::singleShot(0, this, &FrmExpirations::holdMain);
+    activateWindow();
+    m_list->setFocus();
+}
+
+bool FrmExpirations::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_owner && event->type() == QEvent::EnabledChange && m_owner->isEnabled() && isVisible()
+        && !m_closed && !m_hiddenByLock)
+        QTimer::singleShot(0, this, &FrmExpirations::holdMain);
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmExpirations::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        holdMain();
+    QDialog::changeEvent(event);
+}
+
+void FrmExpirations::setLocked(bool locked)
+{
+    if (m_closed)
+        return;
+    if (locked && isVisible()) {
+        m_hiddenByLock = true;
+        hide();
+        // The tray and the unlock need the main window while this one is away.
+        m_state.expirationsWindowOpen = false;
+        m_main.setMainEnabled(true);
+    } else if (!locked && m_hiddenByLock) {
+        m_hiddenByLock = false;
+        show();
+    } else if (locked && !isVisible()) {
+        // Not shown yet: it waits for the unlock.
+        m_hiddenByLock = true;
+    }
+}
+
+void FrmExpirations::reject()
+{
+    close();
+}
+
+void FrmExpirations::closeEvent(QCloseEvent* event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        m_state.expirationsWindowOpen = false;
+        m_main.setMainEnabled(true);
+    }
+    QWidget::closeEvent(event);
+}
