@@ -11,6 +11,7 @@ PACKAGES=(
   libsqlcipher-dev sqlcipher
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
+  xdg-utils
 )
 
 SUDO=""
