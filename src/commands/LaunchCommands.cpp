@@ -38,17 +38,12 @@ void minimizeWhenConfigured(CommandContext& c)
         c.host.minimizeMain();
 }
 
-QString wipeNotFound(const QString& wipeProgram)
-{
-    return QStringLiteral("Target = ") + wipeProgram;
-}
-
 void tellWipeNotFound(CommandContext& c, const QString& wipeProgram)
 {
     tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Run Error"),
          {QStringLiteral("The file 'ts-wipe' was not found. Please make"),
           QStringLiteral("sure that this file is located in your Tessarin"),
-          QStringLiteral("program directory and try again."), QString(), wipeNotFound(wipeProgram)});
+          QStringLiteral("program directory and try again."), QString(), QStringLiteral("Target = ") + wipeProgram});
 }
 
 const QString EmailSubject = QStringLiteral("User Name and Password Information");

@@ -60,6 +60,8 @@ FrmPrograms::FrmPrograms(CommandContext& c, QWidget* parent)
         buildSlot(n, grid);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 220);
+    grid->setColumnMinimumWidth(3, 170);
+    grid->setColumnMinimumWidth(4, 170);
     layout->addLayout(grid);
 
     m_minimize = new QCheckBox(
