@@ -1,3 +1,4 @@
+#include "commands/LaunchCommands.h"
 #include "output/ActivityLog.h"
 #include "store/Clock.h"
 #include "config/ConfigFile.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
     FrmSplash splash;
     if (SUB_READ_CONFIG(state.programDir, state.config) == ConfigReadResult::NotAFile)
         tellSettingsNotKept(state.programDir);
+    ensureBlankPage(state.programDir);
 
     std::unique_ptr<FrmMain> mainWindow;
 

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class Launcher;
+
 // Everything a command works with. The references live as long as the run.
 struct CommandContext
 {
@@ -20,6 +22,9 @@ struct CommandContext
     std::function<QString()> removableVolume = {};
     // The clipboard the copy commands use; none: copies do nothing.
     ClipboardPort* clipboard = nullptr;
+    // What starts programs and opens documents and addresses; none: nothing
+    // is launched.
+    Launcher* launcher = nullptr;
 };
 
 // ---- Unsaved changes

@@ -337,11 +337,28 @@ void EntryView::connectPanel(ValuePanel* panel, Field field)
         panelReleased(panel, field, true, b);
     });
     connect(panel, &ValuePanel::left, this, [this, panel, field] { panelReleased(panel, field, false, Qt::NoButton); });
+    if (isLink(field)) {
+        panel->setActivatable(true);
+        connect(panel, &ValuePanel::clicked, this, [this, field](Qt::MouseButton b) { panelClicked(field, b); });
+    }
+}
+
+void EntryView::panelClicked(Field field, Qt::MouseButton button)
+{
+    bool& skip = m_skipClick[size_t(field)];
+    if (skip) {
+        skip = false;
+        return;
+    }
+    if (button == Qt::LeftButton)
+        Q_EMIT linkClicked(field);
 }
 
 void EntryView::panelPressed(ValuePanel* panel, Field field, Qt::MouseButton button)
 {
     if (button == Qt::RightButton) {
+        if (isLink(field))
+            m_skipClick[size_t(field)] = true;
         if (!m_large && !panel->text().isEmpty())
             showLongText(panel, FixedText::trimmed(SUB_AMPERSAND(panel->text(), 1)), panel->contentsRect().width());
         return;

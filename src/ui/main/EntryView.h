@@ -72,6 +72,10 @@ Q_SIGNALS:
     void notesReleased();
     void passwordPressed();
     void passwordReleased();
+    // A click on the web address, e-mail address or associated file panel
+    // (not the click that ends a right-button press, which shows the full
+    // text instead); Enter or Space on the focused panel does the same.
+    void linkClicked(EntryView::Field field);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,6 +91,7 @@ private:
     void connectPanel(ValuePanel* panel, Field field);
     void panelPressed(ValuePanel* panel, Field field, Qt::MouseButton button);
     void panelReleased(ValuePanel* panel, Field field, bool release, Qt::MouseButton button);
+    void panelClicked(Field field, Qt::MouseButton button);
     bool listViewportMouse(QEvent* event);
 
     QGridLayout* m_grid = nullptr;
@@ -114,4 +119,7 @@ private:
     QFrame* m_longBox = nullptr;
     QLabel* m_longLabel = nullptr;
     bool m_large = false;
+    // Per link panel: a right-button press showed the full text, so the
+    // click that follows launches nothing.
+    std::array<bool, FieldCount> m_skipClick{};
 };

@@ -18,6 +18,7 @@
 #include "ui/dialogs/FrmEncryption.h"
 #include "ui/dialogs/FrmNewFile.h"
 #include "ui/dialogs/FrmOpenPassword.h"
+#include "ui/dialogs/FrmPrograms.h"
 #include "ui/dialogs/FrmWelcome.h"
 #include "ui/entrydialogs/EntryDialogs.h"
 #include "ui/entrydialogs/FrmAdd.h"
@@ -91,6 +92,7 @@ FrmMain::FrmMain(ProgramState& state, Prompter* prompter, QWidget* parent)
     column->addWidget(m_view, 1);
     buildStatus();
     buildLockAndTray();
+    buildLaunchCommands();
 
     if (m_ownPrompter)
         m_ownPrompter->setStatusWidgets(m_statusPanel, m_statusLabel, m_bar);
@@ -110,6 +112,7 @@ FrmMain::~FrmMain()
     qApp->removeEventFilter(this);
     // A self-deleting dialog still open keeps a reference to this window.
     delete m_entryDialog.data();
+    delete m_programsWindow.data();
 }
 
 // ---------------------------------------------------------------- building
@@ -295,7 +298,7 @@ void FrmMain::buildHelpMenu()
     m_aboutItem = addItem(h, "MNU_ABOUT", QStringLiteral("&About Tessarin..."));
     addCommand(h, "MNU_ENCRYPTION", QStringLiteral("&Encryption Information..."), {}, [this] { onEncryptionMenu(); });
     h->addSeparator();
-    addItem(h, "MNU_WEB_PAGE", QStringLiteral("http://www.tessarin.example/"));
+    addItem(h, "MNU_WEB_PAGE", QStringLiteral("Tessarin &Home Page"));
     h->addSeparator();
     m_toolTipsItem = addCommand(h, "MNU_TOOL_TIPS", QStringLiteral("&Show Tool Tips"), {}, [this] { onToolTipsMenu(); });
     m_toolTipsItem->setCheckable(true);
@@ -412,7 +415,6 @@ void FrmMain::buildToolBar()
         if (!t.command)
             setCommand(b, [this] { onOnTopTool(); });
     }
-    // LATER: the quick file list fills MNU_FILES and runs from here.
     m_filesTool = addTool("CMD_FILES", "files",
                           QStringLiteral("Lists all data files in the program directory for quick open access"),
                           nullptr, Availability::Always);

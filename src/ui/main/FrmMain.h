@@ -6,6 +6,7 @@
 #include "platform/MainWindowApi.h"
 #include "ui/output/PrintCommands.h"
 #include "entries/Expirations.h"
+#include "platform/Launcher.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -27,6 +28,7 @@ class FrmAdd;
 class FrmExpirations;
 class FrmSearch;
 class FrmNotes;
+class FrmPrograms;
 class QtPrompter;
 class QLabel;
 class QListView;
@@ -380,4 +382,27 @@ private:
     QPointer<FrmExpirations> m_expirations;     // FRM_EXPIRATIONS while loaded
     QTimer* m_expiryTimer = nullptr;            // TMR_AUTO_EXPIRE
     Expirations::DayChange m_dayChange;
+    // ---- Launching: programs, documents, web pages and mail, TS Wipe, the
+    // shortcut editor, About, and the quick file list (FrmMainLaunch.cpp).
+public:
+    // The desktop's own launcher unless a test gives another.
+    void setLauncher(Launcher* launcher) { m_ctx.launcher = launcher; }
+    // `ts-wipe` beside the program unless a test gives another path.
+    void setWipeProgram(const QString& path) { m_wipeProgram = path; }
+    QMenu* filesMenu() const { return m_filesMenu; }          // MNU_FILES
+    FrmPrograms* programsWindow() const;                      // FRM_PROGRAMS while open
+
+private:
+    void buildLaunchCommands();
+    void onProgramsMenu();
+    void onAboutMenu();
+    void onWebPageMenu();
+    void onFilesTool();
+    void onQuickFile(int index);
+    void onEntryLink(int field);
+
+    DesktopLauncher m_desktopLauncher;
+    QString m_wipeProgram;
+    QPointer<FrmPrograms> m_programsWindow;   // FRM_PROGRAMS while open
+    QAction* m_fileSlots[20] = {};            // MNU_F01..MNU_F20
 };

@@ -58,8 +58,23 @@ class ValuePanelAccessible : public NamedAccessible
 {
 public:
     explicit ValuePanelAccessible(ValuePanel* panel)
-        : NamedAccessible(panel, QAccessible::StaticText)
+        : NamedAccessible(panel, panel->activatable() ? QAccessible::Link : QAccessible::StaticText)
     {
+    }
+
+    QStringList actionNames() const override
+    {
+        auto* panel = static_cast<ValuePanel*>(widget());
+        if (!panel->activatable() || !panel->isEnabled())
+            return {};
+        return {pressAction()};
+    }
+
+    void doAction(const QString& action) override
+    {
+        auto* panel = static_cast<ValuePanel*>(widget());
+        if (action == pressAction() && panel->activatable() && panel->isEnabled())
+            panel->activate();
     }
 
 protected:

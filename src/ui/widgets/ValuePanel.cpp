@@ -2,7 +2,9 @@
 
 #include "ui/widgets/AccessibleWidgets.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 ValuePanel::ValuePanel(const QString& caption, QWidget* parent)
     : BevelPanel(parent)
@@ -47,7 +49,27 @@ void ValuePanel::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ValuePanel::mouseReleaseEvent(QMouseEvent* event)
 {
+    const QPointer<ValuePanel> self(this);
     Q_EMIT released(event->button());
+    if (self && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked(event->button());
+}
+
+void ValuePanel::setActivatable(bool on)
+{
+    m_activatable = on;
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void ValuePanel::keyPressEvent(QKeyEvent* event)
+{
+    const int k = event->key();
+    if (m_activatable && event->modifiers() == Qt::NoModifier
+        && (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space)) {
+        activate();
+        return;
+    }
+    BevelPanel::keyPressEvent(event);
 }
 
 void ValuePanel::leaveEvent(QEvent* event)

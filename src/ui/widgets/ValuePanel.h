@@ -23,20 +23,31 @@ public:
     // layout around it); the full text stays in text().
     void setElided(bool elided);
 
+    // A panel that acts when clicked (a link): a Tab stop that Enter and
+    // Space click, with a Press action for a screen reader.
+    void setActivatable(bool on);
+    bool activatable() const { return m_activatable; }
+    // What Enter, Space and the Press action do: a left click.
+    void activate() { Q_EMIT clicked(Qt::LeftButton); }
+
 Q_SIGNALS:
     // A button pressed (also the second press of a double-click) or
     // released over the panel; `left` when the pointer leaves it.
     void pressed(Qt::MouseButton button);
     void released(Qt::MouseButton button);
     void left();
+    // A button released over the panel it was pressed on.
+    void clicked(Qt::MouseButton button);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString m_caption;
     QString m_secretMarker;
+    bool m_activatable = false;
 };

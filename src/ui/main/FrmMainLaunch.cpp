@@ -1,0 +1,142 @@
+#include "ui/main/FrmMain.h"
+
+#include "commands/CommandSupport.h"
+#include "commands/LaunchCommands.h"
+#include "commands/QuickFileList.h"
+#include "config/ProgramState.h"
+#include "output/LogEvents.h"
+#include "platform/HelpPages.h"
+#include "ui/ModalRun.h"
+#include "ui/dialogs/FrmAbout.h"
+#include "ui/dialogs/FrmPrograms.h"
+#include "ui/main/EntryDisplay.h"
+#include "ui/main/EntryView.h"
+#include "ui/widgets/ValuePanel.h"
+#include "ui/widgets/WindowSupport.h"
+
+#include <QCursor>
+#include <QFileInfo>
+#include <QMenu>
+#include <QToolButton>
+
+void FrmMain::buildLaunchCommands()
+{
+    m_ctx.launcher = &m_desktopLauncher;
+    m_wipeProgram = wipeProgramPath();
+
+    setCommand(action(QStringLiteral("MNU_WIPE")), [this] { MNU_WIPE(m_ctx, m_wipeProgram); });
+    setCommand(m_emailItem, [this] { MNU_EMAIL(m_ctx); });
+    setCommand(m_loadBrowserItem, [this] { MNU_LOAD_BROWSER(m_ctx); });
+    setCommand(m_programItem, [this] { onProgramsMenu(); });
+    setCommand(m_aboutItem, [this] { onAboutMenu(); });
+    setCommand(action(QStringLiteral("MNU_WEB_PAGE")), [this] { onWebPageMenu(); });
+    for (int n = 1; n <= 5; ++n) {
+        setCommand(m_programSlots[n - 1], [this, n] { runShortcut(m_ctx, n); });
+        setCommand(m_trayProgramSlots[n - 1], [this, n] { runShortcut(m_ctx, n); });
+    }
+    // The tray menu's own launch items, where the tray has them.
+    if (QAction* trayWipe = action(QStringLiteral("MNU_TRAY_WIPE")))
+        setCommand(trayWipe, [this] { MNU_TRAY_WIPE(m_ctx, m_wipeProgram); });
+    if (QAction* trayBrowser = action(QStringLiteral("MNU_TRAY_LOAD_BROWSER")))
+        setCommand(trayBrowser, [this] { MNU_LOAD_BROWSER(m_ctx); });
+
+    // Opening the Programs or the Help menu counts as activity.
+    connect(m_programsMenu, &QMenu::aboutToShow, this, &FrmMain::resetLockAndExitCounters);
+    connect(m_helpMenu, &QMenu::aboutToShow, this, &FrmMain::resetLockAndExitCounters);
+
+    // The quick file list: twenty items, filled afresh at every click.
+    for (int i = 0; i < QuickFileListSize; ++i) {
+        const QByteArray name = "MNU_F" + QByteArray::number(i + 1).rightJustified(2, '0');
+        m_fileSlots[i] = addItem(m_filesMenu, name.constData(), QStringLiteral("NONE"), {}, false);
+        setCommand(m_fileSlots[i], [this, i] { onQuickFile(i); });
+    }
+    setCommand(m_filesTool, [this] { onFilesTool(); });
+
+    connect(m_view, &EntryView::linkClicked, this, [this](EntryView::Field f) { onEntryLink(int(f)); });
+}
+
+void FrmMain::onProgramsMenu()
+{
+    if (m_programsWindow) {
+        m_programsWindow->raise();
+        m_programsWindow->activateWindow();
+        return;
+    }
+    dropTopmost();
+    setMainEnabled(false);
+    auto* window = new FrmPrograms(m_ctx);
+    WindowSupport::attachToOwner(window, this);
+    // OK, Cancel, Esc and the close box all end here; the main window takes
+    // the keyboard back.
+    connect(window, &QDialog::finished, this, [this] { setMainEnabled(true); });
+    m_programsWindow = window;
+    CommandSupport::logEvent(m_ctx, LogEvent::ProgramShortcutsWindowLoaded);
+    window->show();
+}
+
+void FrmMain::onAboutMenu()
+{
+    runModal<FrmAbout>(this, this, m_ctx);
+}
+
+void FrmMain::onWebPageMenu()
+{
+    if (m_state.locked)
+        return;
+    // The program's home page is the front page of its manual.
+    openHelpPage(QString());
+    CommandSupport::logEvent(m_ctx, LogEvent::HomePageLoaded);
+}
+
+void FrmMain::onFilesTool()
+{
+    for (QAction* item : m_fileSlots) {
+        item->setText(QStringLiteral("NONE"));
+        item->setEnabled(false);
+        item->setData(QVariant());
+        item->setVisible(false);
+    }
+    const QStringList files = quickFileList(m_state.programDir);
+    if (files.isEmpty()) {
+        tellNoDataFiles(m_ctx);
+        return;
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        QAction* item = m_fileSlots[i];
+        item->setText(SUB_AMPERSAND(QFileInfo(files[i]).fileName(), 0));
+        item->setData(files[i]);
+        item->setEnabled(true);
+        item->setVisible(true);
+    }
+    // At the pointer, the menu's right edge on it.
+    QPoint at = QCursor::pos();
+    at.rx() -= m_filesMenu->sizeHint().width();
+    m_filesMenu->popup(at);
+}
+
+void FrmMain::onQuickFile(int index)
+{
+    const QString path = m_fileSlots[index]->data().toString();
+    if (path.isEmpty() || m_state.locked)
+        return;
+    quickOpen(m_ctx, path);
+}
+
+void FrmMain::onEntryLink(int field)
+{
+    const auto f = EntryView::Field(field);
+    EntryLink link = EntryLink::Application;
+    if (f == EntryView::Field::Url)
+        link = EntryLink::Url;
+    else if (f == EntryView::Field::Email)
+        link = EntryLink::Email;
+    else if (f != EntryView::Field::Application)
+        return;
+    resetLockAndExitCounters();
+    launchEntryLink(m_ctx, link, m_view->panel(f)->text());
+}
+
+FrmPrograms* FrmMain::programsWindow() const
+{
+    return m_programsWindow;
+}
