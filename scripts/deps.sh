@@ -11,6 +11,7 @@ PACKAGES=(
   libsqlcipher-dev sqlcipher
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
+  desktop-file-utils xdg-utils
 )
 
 SUDO=""
