@@ -17,13 +17,13 @@
 
 namespace {
 
-struct Run
+struct ProcessResult
 {
     int exitCode = -1;
     QString output;
 };
 
-Run run(const QString& program, const QStringList& arguments)
+ProcessResult runProcess(const QString& program, const QStringList& arguments)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -42,7 +42,7 @@ protected:
     {
         root = new QTemporaryDir;
         prefix = QDir(root->path()).filePath(QStringLiteral("my prefix"));
-        result = new Run(run(QStringLiteral(CMAKE_COMMAND),
+        result = new ProcessResult(runProcess(QStringLiteral(CMAKE_COMMAND),
                              {QStringLiteral("--install"), QStringLiteral(TESSARIN_BUILD_DIR), QStringLiteral("--prefix"), prefix}));
     }
     static void TearDownTestSuite()
@@ -55,12 +55,12 @@ protected:
 
     static QTemporaryDir* root;
     static QString prefix;
-    static Run* result;
+    static ProcessResult* result;
 };
 
 QTemporaryDir* Installation::root = nullptr;
 QString Installation::prefix;
-Run* Installation::result = nullptr;
+ProcessResult* Installation::result = nullptr;
 
 } // namespace
 
@@ -101,7 +101,7 @@ TEST_F(Installation, MenuEntriesPassTheDesktopsCheckAndStartTheInstalledPrograms
     for (const auto& [program, name] : entries) {
         const QString file = at(QStringLiteral("share/applications/%1.desktop").arg(QLatin1String(program)));
         ASSERT_TRUE(QFileInfo(file).isFile()) << program;
-        const Run check = run(validate, {file});
+        const ProcessResult check = runProcess(validate, {file});
         EXPECT_EQ(check.exitCode, 0) << program;
         EXPECT_TRUE(check.output.trimmed().isEmpty()) << qPrintable(check.output); // not even a hint
 

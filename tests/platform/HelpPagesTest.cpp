@@ -79,8 +79,9 @@ TEST(HelpPages, ManualHangsTogether)
     for (const QString& page : pages) {
         const QString text = QString::fromUtf8(readAll(QDir(ManualSource).filePath(page)));
         const QStringList links = linksOf(text);
-        if (page != QLatin1String("index.html"))
+        if (page != QLatin1String("index.html")) {
             EXPECT_TRUE(links.contains(QStringLiteral("index.html"))) << qPrintable(page) << " has no way back";
+        }
         for (const QString& link : links) {
             const QUrl url(link);
             if (!url.scheme().isEmpty()) {
@@ -92,17 +93,19 @@ TEST(HelpPages, ManualHangsTogether)
             const QString target = url.path().isEmpty() ? page : url.path();
             const QString path = QDir(ManualSource).filePath(target);
             ASSERT_TRUE(QFileInfo(path).isFile()) << qPrintable(page) << " links to missing " << qPrintable(link);
-            if (url.hasFragment())
+            if (url.hasFragment()) {
                 EXPECT_TRUE(idsOf(QString::fromUtf8(readAll(path))).contains(url.fragment()))
                     << qPrintable(page) << " links to missing anchor " << qPrintable(link);
+            }
             if (page == QLatin1String("index.html"))
                 reachedFromContents << target;
         }
         EXPECT_TRUE(text.contains(QLatin1String("<title>"))) << qPrintable(page);
     }
     for (const QString& page : pages) {
-        if (page != QLatin1String("index.html"))
+        if (page != QLatin1String("index.html")) {
             EXPECT_TRUE(reachedFromContents.contains(page)) << qPrintable(page) << " is not in the contents";
+        }
     }
 }
 
