@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
   poppler-utils
-  xdg-utils
+  desktop-file-utils xdg-utils
 )
 
 SUDO=""

@@ -3,6 +3,7 @@
 #include "store/Clock.h"
 #include "config/ConfigFile.h"
 #include "ui/widgets/DrawnIcons.h"
+#include "ui/widgets/HelpKey.h"
 #include "ui/main/FrmMain.h"
 #include "ui/dialogs/FrmSplash.h"
 #include "config/ProgramState.h"
@@ -54,9 +55,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessarin"));
     QApplication::setWindowIcon(DrawnIcons::windowIcon());
+    // The desktop matches the window to its menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessarin"));
     // Welcome and password windows may be the only ones shown for a moment;
     // the program ends through its own shutdown, not when they close.
     QApplication::setQuitOnLastWindowClosed(false);
+    // F1 in every window opens the manual at that window's page.
+    HelpKeyFilter helpKey;
+    app.installEventFilter(&helpKey);
 
     std::unique_ptr<CryptoRandom> random;
     try {

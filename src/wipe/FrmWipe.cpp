@@ -3,6 +3,7 @@
 #include "platform/Volumes.h"
 #include "wipe/DirList.h"
 #include "wipe/FileList.h"
+#include "wipe/WipeLogo.h"
 #include "wipe/WipeButton.h"
 #include "wipe/WipeFile.h"
 #include "wipe/WipeTexts.h"
@@ -61,26 +62,6 @@ protected:
         p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(text(), Qt::ElideMiddle, r.width()));
     }
 };
-
-QPixmap logoPixmap()
-{
-    QPixmap pm(56, 56);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    // A sheet going into a shredder and coming out in strips.
-    p.setPen(QPen(QColor(60, 60, 60), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(15.5, 3.5, 25, 22));
-    for (int y = 8; y <= 20; y += 4)
-        p.drawLine(QPointF(19, y + 0.5), QPointF(37, y + 0.5));
-    p.setBrush(QColor(64, 64, 96));
-    p.drawRoundedRect(QRectF(5.5, 24.5, 45, 10), 2, 2);
-    p.setBrush(Qt::white);
-    for (int i = 0; i < 6; ++i)
-        p.drawRect(QRectF(15.5 + i * 4.2, 36.5, 2.6, 14 - (i % 3) * 3));
-    return pm;
-}
 
 QPushButton* symbolButton(const QString& name, const QString& symbol, const QString& tip, const QString& spoken)
 {
@@ -238,7 +219,7 @@ QLayout* FrmWipe::buildHeader(const QFont& bold)
 {
     m_logo = new QLabel;
     m_logo->setObjectName(QStringLiteral("PIC_LOGO1"));
-    m_logo->setPixmap(logoPixmap());
+    m_logo->setPixmap(logoPixmap(56));
     m_logo->setFixedSize(60, 60);
     m_logo->setAlignment(Qt::AlignCenter);
     m_logo->setAutoFillBackground(true);

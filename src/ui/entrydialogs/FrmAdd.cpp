@@ -13,6 +13,7 @@
 #include "ui/entrydialogs/EntryDialogControls.h"
 #include "ui/entrydialogs/EntryDialogs.h"
 #include "platform/ErrorPlaces.h"
+#include "platform/HelpPages.h"
 #include "ui/entrydialogs/FrmAddNotes.h"
 #include "ui/widgets/BevelPanel.h"
 #include "ui/widgets/Cp1252Input.h"
@@ -24,7 +25,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -307,7 +307,7 @@ void FrmAdd::connectControls()
     connect(m_notes, &PanelButton::clicked, this, &FrmAdd::onNotes);
     connect(m_add, &QPushButton::clicked, this, &FrmAdd::onOk);
     connect(m_cancel, &QPushButton::clicked, this, &FrmAdd::reject);
-    connect(m_help, &QPushButton::clicked, this, &FrmAdd::helpRequested);
+    connect(m_help, &QPushButton::clicked, this, [] { openHelpPage(QStringLiteral("FRM_ADD")); });
 }
 
 void FrmAdd::fixGeometry()
@@ -636,13 +636,4 @@ void FrmAdd::done(int result)
         m_main.setMainEnabled(true);
     }
     QDialog::done(result);
-}
-
-void FrmAdd::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        Q_EMIT helpRequested();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -60,14 +60,9 @@ public:
     // back into the main window.
     void ownerGone();
 
-Q_SIGNALS:
-    // "&Help" (and F1): the owner opens the manual.
-    void helpRequested();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Building, in the order the window reads.

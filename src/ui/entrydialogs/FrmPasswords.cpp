@@ -10,6 +10,7 @@
 #include "store/FixedText.h"
 #include "ui/entrydialogs/EntryDialogControls.h"
 #include "platform/ErrorPlaces.h"
+#include "platform/HelpPages.h"
 #include "ui/widgets/PasswordStrengthDisplay.h"
 #include "ui/widgets/Cp1252Input.h"
 #include "ui/widgets/MaskedEdit.h"
@@ -19,7 +20,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -227,7 +227,7 @@ void FrmPasswords::connectControls()
     connect(m_newExample, &QPushButton::clicked, this, &FrmPasswords::onExample);
     connect(m_ok, &QPushButton::clicked, this, &FrmPasswords::onOk);
     connect(m_cancel, &QPushButton::clicked, this, &FrmPasswords::reject);
-    connect(m_help, &QPushButton::clicked, this, &FrmPasswords::helpRequested);
+    connect(m_help, &QPushButton::clicked, this, [] { openHelpPage(QStringLiteral("FRM_PASSWORDS")); });
 }
 
 // ------------------------------------------------------------------ handlers
@@ -319,13 +319,4 @@ void FrmPasswords::onOk()
         return;
     }
     accept();
-}
-
-void FrmPasswords::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        Q_EMIT helpRequested();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -33,12 +33,8 @@ public:
     // SUB_STRENGTH of the options on screen.
     int optionsRating() const;
 
-Q_SIGNALS:
-    void helpRequested();
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Building, in the order the window reads.

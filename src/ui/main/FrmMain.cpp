@@ -294,7 +294,8 @@ void FrmMain::buildHelpMenu()
 {
     m_helpMenu = addMenu(QStringLiteral("&Help"), "MNU_HELP");
     QMenu* h = m_helpMenu;
-    m_helpContentsItem = addItem(h, "MNU_HELP_CONTENTS", QStringLiteral("&Help Contents..."), key(Qt::Key_F1));
+    m_helpContentsItem = addCommand(h, "MNU_HELP_CONTENTS", QStringLiteral("&Help Contents..."), key(Qt::Key_F1),
+                                     [this] { onHelpContents(); });
     m_aboutItem = addItem(h, "MNU_ABOUT", QStringLiteral("&About Tessarin..."));
     addCommand(h, "MNU_ENCRYPTION", QStringLiteral("&Encryption Information..."), {}, [this] { onEncryptionMenu(); });
     h->addSeparator();

@@ -207,6 +207,10 @@ private:
     void onNotes();
     void onNotesReleased();
     void onGeneratorOptions();
+
+    // Help (FrmMainHelp.cpp): MNU_HELP_CONTENTS, CMD_HELP and F1 here.
+    void onHelpContents();
+
     bool editMenuEnabled() const;
     bool handleKey(QObject* watched, QKeyEvent* key);
 

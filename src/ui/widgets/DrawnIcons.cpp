@@ -308,6 +308,11 @@ QIcon windowIcon(bool locked)
     return icon;
 }
 
+QPixmap programPicture(int size)
+{
+    return windowPixmap(false, size);
+}
+
 QPixmap lockPicture(bool open, int size)
 {
     QPixmap pm(size, size);

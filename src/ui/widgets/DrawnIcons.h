@@ -11,6 +11,10 @@ namespace DrawnIcons {
 // The window icon: a key on a tile; the locked form adds a padlock.
 QIcon windowIcon(bool locked = false);
 
+// The program's picture (the unlocked window icon) at any size, for the
+// desktop's menus and launchers.
+QPixmap programPicture(int size);
+
 // The padlock picture of the password dialogs; `open` shows the shackle
 // lifted (a file without password).
 QPixmap lockPicture(bool open = false, int size = 48);

@@ -9,6 +9,7 @@
 
 #include "EntryTestState.h"
 #include "RecordingMainWindow.h"
+#include "RecordingOpener.h"
 #include "ScriptedPrompter.h"
 #include "WidgetDriving.h"
 #include "config/ConfigFile.h"
@@ -374,3 +375,16 @@ TEST_F(NotesLineBreaksTest, TheAddNotesWindowKeepsUntouchedNotesAndStoresTypedBr
 }
 
 } // namespace
+
+TEST_F(EntryDialogBehaviourTest, HelpButtonsOpenTheirWindowsPages)
+{
+    RecordingOpener opener;
+    dialog = openAddEntryDialog(t.state, prompter, main, nullptr);
+    click(dialog, "CMD_HELP");
+    EXPECT_TRUE(opener.arguments().value(0).endsWith(QLatin1String("/help/add-edit-entry.html")));
+    opener.clear();
+    FrmPasswords options(t.state, prompter);
+    options.show();
+    click(&options, "CMD_HELP");
+    EXPECT_TRUE(opener.arguments().value(0).endsWith(QLatin1String("/help/password-generator.html")));
+}

@@ -7,6 +7,7 @@
 #include "store/FixedText.h"
 #include "output/LogEvents.h"
 #include "LogFile.h"
+#include "RecordingOpener.h"
 #include "TextChecks.h"
 
 #include <QAccessible>
@@ -550,3 +551,22 @@ TEST_F(MainWindow, ClearListAsksWithNoAsTheDefault)
 }
 
 } // namespace
+
+TEST_F(MainWindow, HelpContentsItsToolAndF1OpenTheManualsContents)
+{
+    openWith({makeEntry(QStringLiteral("one"))});
+    RecordingOpener opener;
+    const auto opened = [&opener] {
+        const QString page = opener.arguments().value(0);
+        opener.clear();
+        return page;
+    };
+    w->runCommand(QStringLiteral("MNU_HELP_CONTENTS"));
+    EXPECT_TRUE(opened().endsWith(QLatin1String("/share/tessarin/help/index.html")));
+    click(w, "CMD_HELP");
+    EXPECT_TRUE(opened().endsWith(QLatin1String("/share/tessarin/help/index.html")));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w->list(), Qt::Key_F1);
+    EXPECT_TRUE(opened().endsWith(QLatin1String("/share/tessarin/help/index.html")));
+}
