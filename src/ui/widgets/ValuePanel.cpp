@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 ValuePanel::ValuePanel(const QString& caption, QWidget* parent)
     : BevelPanel(parent)
@@ -64,12 +66,25 @@ void ValuePanel::setActivatable(bool on)
 void ValuePanel::keyPressEvent(QKeyEvent* event)
 {
     const int k = event->key();
-    if (m_activatable && event->modifiers() == Qt::NoModifier
+    if (m_activatable && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
         && (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space)) {
         activate();
         return;
     }
     BevelPanel::keyPressEvent(event);
+}
+
+void ValuePanel::paintEvent(QPaintEvent* event)
+{
+    BevelPanel::paintEvent(event);
+    if (!m_activatable || !hasFocus())
+        return;
+    // Where the keyboard is: the style's focus frame inside the bevel.
+    QStylePainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = contentsRect().adjusted(1, 1, -1, -1);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }
 
 void ValuePanel::leaveEvent(QEvent* event)

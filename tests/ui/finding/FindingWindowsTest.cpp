@@ -130,6 +130,12 @@ TEST_F(SearchWindow, SearchesListsAndShowsTheMatchingCategories)
     EXPECT_FALSE(child<QListView>(window, "LST_RESULTS")->isEnabled());
     type(window, "TXT_SEARCH", QStringLiteral("   "));
     EXPECT_FALSE(button("CMD_SEARCH")->isEnabled());
+    // Characters the file cannot hold are refused as typed; 64 at most.
+    auto* text = child<QLineEdit>(window, "TXT_SEARCH");
+    type(window, "TXT_SEARCH", QStringLiteral("a\u0416\u20acb"));
+    EXPECT_EQ(text->text(), QStringLiteral("a\u20acb"));
+    type(window, "TXT_SEARCH", QString(70, QLatin1Char('x')));
+    EXPECT_EQ(text->text().size(), 64);
     type(window, "TXT_SEARCH", QStringLiteral("BANK"));
     EXPECT_TRUE(button("CMD_SEARCH")->isEnabled());
 
