@@ -5,6 +5,7 @@
 #include "platform/SessionWatch.h"
 #include "store/EntryListModel.h"
 #include "ui/main/EntryView.h"
+#include "ui/widgets/PanelButton.h"
 #include "ui/widgets/PictureCheckBox.h"
 #include "LogFile.h"
 
@@ -363,6 +364,37 @@ TEST_F(LockWindow, AChangedConfigurationRestoresFromTheTrayAndRearmsTheTimers)
     EXPECT_FALSE(w->inTray());
     EXPECT_TRUE(w->autoTimers().running(AutoTimer::Exit));
     EXPECT_FALSE(w->autoTimers().running(AutoTimer::Lock));
+}
+
+TEST_F(LockWindow, TheClipboardAndExitTimersActThroughTheWindow)
+{
+    openWith(kPassword);
+    CONFIG_RECORD& c = run.state.config;
+    c.AUTO_CLEAR_ON = 1;
+    c.AUTO_CLEAR_MINUTES = 2;
+    AutoTimers& timers = w->autoTimers();
+    timers.start(AutoTimer::Clear);
+    w->list()->setCurrentIndex(w->listModel()->index(0));
+    w->findChild<PanelButton*>(QStringLiteral("PAN_COPY_PASSWORD"))->click();
+    ASSERT_EQ(panel("PAN_CLIPBOARD")->backgroundColor(), QColor(255, 0, 0));
+    for (int i = 0; i < 121; ++i)
+        timers.tick(AutoTimer::Clear);
+    EXPECT_EQ(panel("PAN_CLIPBOARD")->backgroundColor(), QColor(0, 255, 0));
+    EXPECT_FALSE(w->action(QStringLiteral("MNU_CLEAR_CLIPBOARD"))->isEnabled());
+
+    // The exit stops at the save question when changes are not saved on exit.
+    c.AUTO_SAVE_ON_EXIT = 0;
+    c.AUTO_EXIT_ON = 1;
+    c.AUTO_EXIT_MINUTES = 0;
+    run.state.markChanged();
+    const QByteArray before = readAll(filePath);
+    run.prompter.answers << MsgAnswer::No;
+    run.state.counters.resetLockAndExit();
+    timers.start(AutoTimer::Exit);
+    timers.tick(AutoTimer::Exit);
+    EXPECT_TRUE(w->unloaded());
+    EXPECT_TRUE(run.prompter.titles().contains(QStringLiteral("Tessarin - Save Changes?")));
+    EXPECT_EQ(readAll(filePath), before);
 }
 
 TEST_F(LockWindow, TheAutoTimersDialogStoresWhatItsBoxesMean)
