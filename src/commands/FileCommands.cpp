@@ -318,7 +318,7 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar)
     c.main.showEntryCount(s.file.table.count());
 
     if (isOn(s.config.VIEW_EXPIRATIONS) && c.host.showExpirations())
-        logEvent(c, LogEvent::EntryExpirationsViewed);
+        logEvent(c, ErrorPlace::OpenFile, LogEvent::EntryExpirationsViewed);
 
     if (s.stateTag == RunState::Start && isOn(s.config.START_MINIMIZED))
         c.host.minimizeMain();

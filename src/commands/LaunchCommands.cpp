@@ -110,7 +110,7 @@ void MNU_EMAIL(CommandContext& c)
           QStringLiteral("your e-mail program when it starts. (Press OK to continue)")});
     SUB_RUN_FILE(c, QStringLiteral("mailto:?subject=") + QString::fromLatin1(QUrl::toPercentEncoding(EmailSubject)),
                  QString());
-    logEvent(c, LogEvent::EMailProgramLoaded);
+    logEvent(c, QStringLiteral("FRM_MAIN: MNU_EMAIL_CLICK"), LogEvent::EMailProgramLoaded);
 }
 
 void runShortcut(CommandContext& c, int slot)

@@ -139,5 +139,5 @@ FrmAbout::FrmAbout(CommandContext& c, QWidget* parent)
     WindowSupport::clearToolTipsWhenOff(this, c.state.config.TOOL_TIPS != 0);
     WindowSupport::centreOnScreen(this);
     ok->setFocus();
-    CommandSupport::logEvent(m_c, LogEvent::AboutViewed);
+    CommandSupport::logEvent(m_c, QStringLiteral("FRM_MAIN: MNU_ABOUT_CLICK"), LogEvent::AboutViewed);
 }

@@ -70,7 +70,7 @@ void FrmMain::onProgramsMenu()
     // the keyboard back.
     connect(window, &QDialog::finished, this, [this] { setMainEnabled(true); });
     m_programsWindow = window;
-    CommandSupport::logEvent(m_ctx, LogEvent::ProgramShortcutsWindowLoaded);
+    CommandSupport::logEvent(m_ctx, QStringLiteral("FRM_MAIN: MNU_PROGRAM_CLICK"), LogEvent::ProgramShortcutsWindowLoaded);
     window->show();
 }
 
@@ -85,7 +85,7 @@ void FrmMain::onWebPageMenu()
         return;
     // The program's home page is the front page of its manual.
     openHelpPage(QString());
-    CommandSupport::logEvent(m_ctx, LogEvent::HomePageLoaded);
+    CommandSupport::logEvent(m_ctx, QStringLiteral("FRM_MAIN: MNU_WEB_PAGE_CLICK"), LogEvent::HomePageLoaded);
 }
 
 void FrmMain::onFilesTool()
