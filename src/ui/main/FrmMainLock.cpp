@@ -505,8 +505,9 @@ void FrmMain::restoreFromTray()
 
 void FrmMain::onTrayActivated(QSystemTrayIcon::ActivationReason reason)
 {
-    // Only a window hidden in the tray comes back from it.
-    if (isVisible())
+    // Only a window hidden in the tray comes back from it, and not while
+    // the expired-entries window is up.
+    if (isVisible() || m_state.expirationsWindowOpen)
         return;
     if (reason == QSystemTrayIcon::Trigger)
         restoreFromTray();
