@@ -1,5 +1,7 @@
 #include "commands/StartupShutdown.h"
 
+#include "commands/ProgramShortcuts.h"
+
 #include "commands/CommandSupport.h"
 #include "output/ActivityLog.h"
 #include "config/ConfigFile.h"
@@ -69,16 +71,7 @@ void SUB_STARTUP(CommandContext& c)
     if (isOn(cfg.HIDE_ITEMS))
         c.host.toggleHideItems();
 
-    const QString texts[5] = {cfg.SHORTCUT_TEXT_1, cfg.SHORTCUT_TEXT_2, cfg.SHORTCUT_TEXT_3,
-                              cfg.SHORTCUT_TEXT_4, cfg.SHORTCUT_TEXT_5};
-    for (int n = 1; n <= 5; ++n) {
-        const QString text = FixedText::trimmed(texts[n - 1]);
-        if (text != ConfigValue::EmptyShortcut)
-            c.host.setShortcutCaption(n, QString::number(n) + QStringLiteral(". ") + text,
-                                      QString::number(n) + QStringLiteral(". ") + text, true);
-        else
-            c.host.setShortcutCaption(n, ConfigValue::EmptyShortcut, text, false);
-    }
+    applyShortcutCaptions(c);
 
     if (QFileInfo::exists(QDir(s.programDir).filePath(SplashFileName))
         && splashMenuChecked(readSplashSetting(s.programDir)))

@@ -134,8 +134,6 @@ FrmSearch::FrmSearch(ProgramState& state, MainWindowApi& main, QWidget* parent)
     greyCategories();
     m_details->hide();
     WindowSupport::clearToolTipsWhenOff(this, state.config.TOOL_TIPS != 0);
-    if (m_state.log)
-        m_state.log->append(LogEvent::EntrySearchWindowLoaded);
     adjustSize();
     setFixedSize(sizeHint());
     m_text->setFocus();

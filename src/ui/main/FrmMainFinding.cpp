@@ -65,6 +65,7 @@ void FrmMain::onSearchMenu()
     WindowSupport::keepOffTaskBar(search);
     m_search = search;
     search->show();
+    CommandSupport::logEvent(m_ctx, QStringLiteral("FRM_SEARCH: FORM_ACTIVATE"), LogEvent::EntrySearchWindowLoaded);
 }
 
 void FrmMain::onViewExpirationsMenu()

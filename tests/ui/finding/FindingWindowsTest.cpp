@@ -121,7 +121,6 @@ TEST_F(SearchWindow, SearchesListsAndShowsTheMatchingCategories)
     add(makeEntry(QStringLiteral("Notes only"), QStringLiteral("x"), QStringLiteral("NONE"), QStringLiteral("Bank note")));
     open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessarin - Data Search..."));
-    EXPECT_TRUE(logFileText(QDir(dir.path()).filePath(LogFileName)).contains(QString::fromUtf8(LogEvent::EntrySearchWindowLoaded)));
     EXPECT_EQ(child<QLabel>(window, "LBL_FILE_TITLE")->text(), QStringLiteral("Home && Work"));
 
     // At rest: nothing to search, nothing to clear, the list disabled.

@@ -148,6 +148,7 @@ TEST_F(Finding, SearchOpensBesideTheMainWindowOnce)
     EXPECT_TRUE(search->isVisible());
     EXPECT_TRUE(w->isEnabled()); // not modal
     EXPECT_EQ(search->findChild<QLabel*>(QStringLiteral("LBL_FILE_TITLE"))->text(), QStringLiteral("Bank"));
+    EXPECT_EQ(logFileText(QDir(dir.path()).filePath(LogFileName)).count(QString::fromUtf8(LogEvent::EntrySearchWindowLoaded)), 1);
     ASSERT_TRUE(w->runCommand(QStringLiteral("CMD_SEARCH")));
     EXPECT_EQ(w->searchWindow(), search);
     EXPECT_EQ(w->action(QStringLiteral("MNU_SEARCH"))->shortcut().toString(), QStringLiteral("Ctrl+Q"));
