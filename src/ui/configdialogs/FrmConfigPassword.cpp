@@ -41,19 +41,12 @@ FrmConfigPassword::FrmConfigPassword(CommandContext& c, QWidget* parent)
 
     m_unlock = new QPushButton(QStringLiteral("&OK"), this);
     m_unlock->setObjectName(QStringLiteral("CMD_UNLOCK"));
-    m_unlock->setDefault(true);
     m_unlock->setEnabled(false);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CMD_CANCEL"));
-    auto* box = new QDialogButtonBox(this);
-    box->addButton(m_unlock, QDialogButtonBox::AcceptRole);
-    box->addButton(cancel, QDialogButtonBox::RejectRole);
-    grid->addWidget(box, 3, 0, 1, 2);
+    grid->addWidget(WindowSupport::actionAndCancel(this, m_unlock), 3, 0, 1, 2);
 
     connect(m_password, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_unlock->setEnabled(configUnlockAllowed(text)); });
     connect(m_unlock, &QPushButton::clicked, this, &FrmConfigPassword::onUnlock);
-    connect(cancel, &QPushButton::clicked, this, &FrmConfigPassword::reject);
 
     WindowSupport::clearToolTipsWhenOff(this, c.state.config.TOOL_TIPS != 0);
     adjustSize();

@@ -93,18 +93,12 @@ FrmAutoTimers::FrmAutoTimers(CommandContext& c, AutoTimers& timers, QWidget* par
 
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("CMD_OK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CMD_CANCEL"));
+    QDialogButtonBox* box = WindowSupport::actionAndCancel(this, ok);
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
     help->setObjectName(QStringLiteral("CMD_HELP"));
-    auto* box = new QDialogButtonBox(this);
-    box->addButton(ok, QDialogButtonBox::AcceptRole);
-    box->addButton(cancel, QDialogButtonBox::RejectRole);
     box->addButton(help, QDialogButtonBox::HelpRole);
     grid->addWidget(box, AutoTimerCount + 1, 0, 1, 4);
     connect(ok, &QPushButton::clicked, this, &FrmAutoTimers::onOk);
-    connect(cancel, &QPushButton::clicked, this, &FrmAutoTimers::reject);
     connect(help, &QPushButton::clicked, this, [] { openHelpPage(QStringLiteral("FRM_AUTO_TIMERS")); });
 
     WindowSupport::centreOnScreen(this);

@@ -50,15 +50,8 @@ FrmFilePassword::FrmFilePassword(CommandContext& c, QWidget* parent)
 
     auto* unlock = new QPushButton(QStringLiteral("&Unlock"), this);
     unlock->setObjectName(QStringLiteral("CMD_UNLOCK"));
-    unlock->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CMD_CANCEL"));
-    auto* box = new QDialogButtonBox(this);
-    box->addButton(unlock, QDialogButtonBox::AcceptRole);
-    box->addButton(cancel, QDialogButtonBox::RejectRole);
-    grid->addWidget(box, 3, 0, 1, 3);
+    grid->addWidget(WindowSupport::actionAndCancel(this, unlock), 3, 0, 1, 3);
     connect(unlock, &QPushButton::clicked, this, &FrmFilePassword::onUnlock);
-    connect(cancel, &QPushButton::clicked, this, &FrmFilePassword::reject);
 
     WindowSupport::clearToolTipsWhenOff(this, c.state.config.TOOL_TIPS != 0);
     adjustSize();

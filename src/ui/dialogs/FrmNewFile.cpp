@@ -62,7 +62,6 @@ FrmNewFile::FrmNewFile(CommandContext& c, QWidget* parent)
 
     m_create = new QPushButton(QStringLiteral("&Create"), this);
     m_create->setObjectName(QStringLiteral("CMD_CREATE"));
-    m_create->setDefault(true);
     m_create->setEnabled(false);
 
     m_strength = new PasswordStrengthDisplay(PasswordStrengthDisplay::WithSignature, this);
@@ -75,18 +74,12 @@ FrmNewFile::FrmNewFile(CommandContext& c, QWidget* parent)
     m_noPassword->setToolTip(QStringLiteral("Store this file without a password (not recommended)"));
     grid->addWidget(m_noPassword, 7, 1);
 
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CMD_CANCEL"));
-    auto* box = new QDialogButtonBox(this);
-    box->addButton(m_create, QDialogButtonBox::AcceptRole);
-    box->addButton(cancel, QDialogButtonBox::RejectRole);
-    grid->addWidget(box, 8, 0, 1, 2);
+    grid->addWidget(WindowSupport::actionAndCancel(this, m_create), 8, 0, 1, 2);
 
     connect(m_password, &QLineEdit::textChanged, this, &FrmNewFile::passwordChanged);
     connect(m_confirm, &QLineEdit::textChanged, this, &FrmNewFile::confirmChanged);
     connect(m_noPassword, &QCheckBox::toggled, this, &FrmNewFile::noPasswordToggled);
     connect(m_create, &QPushButton::clicked, this, &FrmNewFile::onCreate);
-    connect(cancel, &QPushButton::clicked, this, &FrmNewFile::reject);
 
     setMinimumWidth(440);
     WindowSupport::clearToolTipsWhenOff(this, c.state.config.TOOL_TIPS != 0);

@@ -46,15 +46,8 @@ FrmOpenPassword::FrmOpenPassword(CommandContext& c, QWidget* parent)
 
     auto* unlock = new QPushButton(QStringLiteral("&Decrypt"), this);
     unlock->setObjectName(QStringLiteral("CMD_UNLOCK"));
-    unlock->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CMD_CANCEL"));
-    auto* box = new QDialogButtonBox(this);
-    box->addButton(unlock, QDialogButtonBox::AcceptRole);
-    box->addButton(cancel, QDialogButtonBox::RejectRole);
-    grid->addWidget(box, 4, 0, 1, 2);
+    grid->addWidget(WindowSupport::actionAndCancel(this, unlock), 4, 0, 1, 2);
     connect(unlock, &QPushButton::clicked, this, &FrmOpenPassword::onUnlock);
-    connect(cancel, &QPushButton::clicked, this, &FrmOpenPassword::reject);
 
     WindowSupport::clearToolTipsWhenOff(this, c.state.config.TOOL_TIPS != 0);
     adjustSize();

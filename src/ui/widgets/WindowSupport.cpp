@@ -1,6 +1,9 @@
 #include "ui/widgets/WindowSupport.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFrame>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRect>
@@ -100,6 +103,18 @@ void makeHeading(QWidget* label, int pointDelta)
     if (f.pointSize() > 0)
         f.setPointSize(f.pointSize() + pointDelta);
     label->setFont(f);
+}
+
+QDialogButtonBox* actionAndCancel(QDialog* dialog, QPushButton* action)
+{
+    action->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("CMD_CANCEL"));
+    auto* box = new QDialogButtonBox(dialog);
+    box->addButton(action, QDialogButtonBox::AcceptRole);
+    box->addButton(cancel, QDialogButtonBox::RejectRole);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return box;
 }
 
 } // namespace WindowSupport

@@ -4,7 +4,10 @@
 #include <QPoint>
 #include <QRect>
 
+class QDialog;
+class QDialogButtonBox;
 class QFrame;
+class QPushButton;
 class QWidget;
 
 // What every secondary window of the program does the same way.
@@ -34,6 +37,11 @@ void keepOffTaskBar(QWidget* window);
 // The raised frame that fills a borderless window and stands in for its
 // missing title bar; the window's controls go inside it.
 QFrame* raisedFrame(QWidget* window);
+
+// The button row of a small dialog: its action button, made the default,
+// and "&Cancel" (CMD_CANCEL), which rejects the dialog. The caller connects
+// the action button and places the box.
+QDialogButtonBox* actionAndCancel(QDialog* dialog, QPushButton* action);
 
 // A bold heading label's font, a little larger than the rest.
 void makeHeading(QWidget* label, int pointDelta = 1);
