@@ -156,8 +156,6 @@ void FrmMain::setCommand(const QObject* control, std::function<void()> handler)
 
 void FrmMain::runHandlerOf(const QObject* control)
 {
-    // LATER: the commands without a handler arrive with their parts of the
-    // program; until then they do nothing.
     const auto it = m_handlers.constFind(control);
     if (it != m_handlers.constEnd())
         (*it)();

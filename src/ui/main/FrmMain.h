@@ -64,6 +64,8 @@ public:
     // as a click does; false for a name the window does not have.
     bool runCommand(const QString& name);
     QAction* action(const QString& name) const;
+    // Whether a menu item or tool-bar button has a command of its own.
+    bool hasCommand(const QObject* control) const { return m_handlers.contains(control); }
 
     // MNU_EXIT: every other window closes, then this one (its close runs the
     // shutdown).

@@ -71,6 +71,25 @@ protected:
     FrmMain* w = nullptr;
 };
 
+TEST_F(MainWindow, EveryMenuItemAndToolButtonRunsACommand)
+{
+    openWith({});
+    // Check marks that only hold a setting are read where it applies.
+    const QStringList settingsOnly{QStringLiteral("MNU_DELETE_CONFIRM")};
+    QStringList inert;
+    for (QAction* a : w->findChildren<QAction*>()) {
+        if (a->menu() || a->isSeparator() || a->objectName().isEmpty() || settingsOnly.contains(a->objectName()))
+            continue;
+        if (!w->hasCommand(a))
+            inert << a->objectName();
+    }
+    // The tool-bar buttons without a menu item of their own.
+    for (const char* name : {"CMD_ON_TOP", "CMD_FILES"})
+        if (!w->hasCommand(w->findChild<QToolButton*>(QString::fromLatin1(name))))
+            inert << QString::fromLatin1(name);
+    EXPECT_TRUE(inert.isEmpty()) << inert.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(MainWindow, MenusCarryTheirCaptionsShortcutsAndStatesAtLoad)
 {
     openWith({});
