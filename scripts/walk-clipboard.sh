@@ -6,23 +6,12 @@
 # Needs: xvfb icewm xdotool x11-utils xclip python3-pyatspi at-spi2-core dbus-x11
 # (apt-get) and a built build/bin/tessarin and build/bin/tessarin-cli.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-tools=/work/shared/tools/gui
-[ -d "$tools" ] || tools="$root/../shared/tools/gui"
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$tools/session.sh" "$0" "$@"
-fi
-work="$(mktemp -d)"
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid"; rm -rf "$work"' EXIT
-cp "$root/build/bin/tessarin" "$work/"
-touch "$work/portable"
-echo False > "$work/SPLASH.INI"
+source "$(dirname "$0")/walk-common.sh"
 echo '{"entries":[{"Entry Title":"Bank","Password":"s3cret pw"}]}' > "$work/d.json"
 "$root/build/bin/tessarin-cli" create "$work/Bank.TSP" --from "$work/d.json" --no-password
 icewm >/dev/null 2>&1 &
 sleep 2
-cd "$work"; ./tessarin >/dev/null 2>&1 & pid=$!; cd - >/dev/null
+start_tessarin
 sleep 3
 # First run: leave the welcome and new-file windows, open the file.
 xdotool key --delay 150 Escape; sleep 1; xdotool key --delay 150 Escape; sleep 1

@@ -10,26 +10,15 @@
 # Needs: xvfb icewm xdotool x11-utils imagemagick python3-pyatspi at-spi2-core
 # dbus-x11 (apt-get) and a built build/bin/tessarin and build/bin/tessarin-cli.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-tools=/work/shared/tools/gui
-[ -d "$tools" ] || tools="$root/../shared/tools/gui"
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$tools/session.sh" "$0" "$@"
-fi
+source "$(dirname "$0")/walk-common.sh"
 shots="${SHOTS:-/tmp/issue-10}"
-work="$(mktemp -d)"
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-cp "$root/build/bin/tessarin" "$work/"
-touch "$work/portable"
-echo False > "$work/SPLASH.INI"
 password="harbour-pass-42"
 echo '{"entries":[{"Entry Title":"Bank","User Name":"ann.walker","Password":"s3cret pw"}]}' > "$work/d.json"
 printf '%s\n' "$password" | "$root/build/bin/tessarin-cli" create "$work/Bank.TSP" --from "$work/d.json" --password-stdin
 sum_before="$(sha256sum "$work/Bank.TSP" | cut -d' ' -f1)"
 icewm >/dev/null 2>&1 &
 sleep 2
-cd "$work"; ./tessarin >/dev/null 2>&1 & pid=$!; cd - >/dev/null
+start_tessarin
 sleep 3
 fail() { echo "FAIL: $*"; exit 1; }
 key() { xdotool key --delay 150 "$@"; sleep 1; }

@@ -18,20 +18,12 @@ class Finding : public ::testing::Test
 protected:
     void start(const QVector<EntryRecord>& entries, int viewExpirations)
     {
-        InfoFile f;
-        initNewFile(f, dir.path(), QStringLiteral("Bank"), QString(), false, run.clock);
-        for (const EntryRecord& e : entries)
-            f.table.append(e);
-        ASSERT_FALSE(SUB_ENCRYPT(f, false, run.clock));
-        path = f.path;
-        run.state.config.LAST_FILE = f.path;
+        run.writeLastFile(entries);
+        path = run.state.config.LAST_FILE;
         run.state.config.LAST_OPENED = 1;
-        run.state.config.FIRST_RUN = 0;
-        run.state.config.RECORD_ACTIVITY = 1;
         run.state.config.VIEW_EXPIRATIONS = viewExpirations;
         w = &run.open();
-        w->loadAndShow();
-        QTRY_COMPARE(run.state.stateTag, RunState::Saved);
+        run.showAndWaitForFile();
     }
     void TearDown() override
     {

@@ -44,6 +44,26 @@ struct ProgramRun
         window = std::make_unique<FrmMain>(state, &prompter);
         return *window;
     }
+    // A plain file titled "Bank" holding `entries`, written into the program
+    // directory as the file the next start opens (LAST_FILE), with the
+    // welcome passed and the log recording.
+    void writeLastFile(const QVector<EntryRecord>& entries)
+    {
+        InfoFile f;
+        initNewFile(f, state.programDir, QStringLiteral("Bank"), QString(), false, clock);
+        for (const EntryRecord& e : entries)
+            f.table.append(e);
+        ASSERT_FALSE(SUB_ENCRYPT(f, false, clock));
+        state.config.LAST_FILE = f.path;
+        state.config.FIRST_RUN = 0;
+        state.config.RECORD_ACTIVITY = 1;
+    }
+    // The window loaded and shown, back once start-up has opened the file.
+    void showAndWaitForFile()
+    {
+        window->loadAndShow();
+        QTRY_COMPARE(state.stateTag, RunState::Saved);
+    }
     BevelPanel* panel(const char* name) const
     {
         return window->findChild<BevelPanel*>(QString::fromLatin1(name));

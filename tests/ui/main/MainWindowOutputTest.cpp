@@ -13,18 +13,13 @@ class MainWindowOutput : public ::testing::Test
 protected:
     void openWith(const QStringList& titles)
     {
-        InfoFile f;
-        initNewFile(f, dir.path(), QStringLiteral("Bank"), QString(), false, run.clock);
+        QVector<EntryRecord> entries;
         for (const QString& t : titles)
-            f.table.append(makeEntry(t, QStringLiteral("pw-") + t));
-        ASSERT_FALSE(SUB_ENCRYPT(f, false, run.clock));
-        run.state.config.LAST_FILE = f.path;
-        run.state.config.FIRST_RUN = 0;
-        run.state.config.RECORD_ACTIVITY = 1;
+            entries.append(makeEntry(t, QStringLiteral("pw-") + t));
+        run.writeLastFile(entries);
         w = &run.open();
         w->setPrintTarget(&pdf);
-        w->loadAndShow();
-        QTRY_COMPARE(run.state.stateTag, RunState::Saved);
+        run.showAndWaitForFile();
     }
     void TearDown() override
     {

@@ -38,17 +38,9 @@ class MainWindow : public ::testing::Test
 protected:
     void openWith(const QVector<EntryRecord>& entries)
     {
-        InfoFile f;
-        initNewFile(f, dir.path(), QStringLiteral("Bank"), QString(), false, run.clock);
-        for (const EntryRecord& e : entries)
-            f.table.append(e);
-        ASSERT_FALSE(SUB_ENCRYPT(f, false, run.clock));
-        run.state.config.LAST_FILE = f.path;
-        run.state.config.FIRST_RUN = 0;
-        run.state.config.RECORD_ACTIVITY = 1;
+        run.writeLastFile(entries);
         w = &run.open();
-        w->loadAndShow();
-        QTRY_COMPARE(run.state.stateTag, RunState::Saved);
+        run.showAndWaitForFile();
     }
     void TearDown() override
     {
