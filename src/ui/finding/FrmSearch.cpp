@@ -182,6 +182,7 @@ void FrmSearch::buildResults()
     m_model = new TitleRowsModel(this);
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("LST_RESULTS"));
+    m_list->setAccessibleName(QStringLiteral("Search results"));
     m_list->setModel(m_model);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
