@@ -1,12 +1,12 @@
 #include "commands/EntryCommands.h"
 
 #include "commands/CommandSupport.h"
+#include "crypto/SecretWipe.h"
 #include "entries/ClipboardTexts.h"
 #include "output/LogEvents.h"
 #include "platform/ErrorBoxes.h"
 #include "store/FixedText.h"
 
-#include <openssl/crypto.h>
 
 using CommandSupport::hideStatus;
 using CommandSupport::logEvent;
@@ -23,13 +23,12 @@ const EntryRecord* currentEntry(const ProgramState& s)
 }
 
 // Puts the text on the clipboard and arms the indicator; the text is
-// overwritten once it is there.
+// overwritten once it is there (the clipboard keeps a copy of its own).
 bool putOnClipboard(CommandContext& c, QString& text)
 {
     c.state.counters.clear = 0;
     const bool ok = c.clipboard && c.clipboard->setText(text);
-    if (!text.isEmpty())
-        OPENSSL_cleanse(text.data(), size_t(text.size()) * sizeof(QChar));
+    SecretWipe::wipe(text);
     c.main.armClipboardIndicator();
     return ok;
 }

@@ -1,5 +1,6 @@
 #include "entries/ClipboardTexts.h"
 
+#include "crypto/SecretWipe.h"
 #include "store/FixedText.h"
 
 namespace ClipboardTexts {
@@ -11,28 +12,40 @@ QString field(const EntryRecord& e, EntryField::Id id)
     return FixedText::trimmed(e.text(id));
 }
 
+// One "Caption" tab value CR LF line. The block grows through
+// SecretWipe::append and each value is overwritten once copied in, so the
+// only copy of the secrets left is the block itself.
+void addLine(QString& block, QStringView caption, const EntryRecord& e, EntryField::Id id, bool tab = true)
+{
+    QString value = field(e, id);
+    SecretWipe::append(block, caption);
+    if (tab)
+        SecretWipe::append(block, u"\t");
+    SecretWipe::append(block, value);
+    SecretWipe::append(block, u"\r\n");
+    SecretWipe::wipe(value);
+}
+
 } // namespace
 
 QString entryBlock(const EntryRecord& e, Layout layout)
 {
-    const QString crlf = QStringLiteral("\r\n");
-    const QString tab = QStringLiteral("\t");
     QString block;
     block.reserve(1800);
-    block += QStringLiteral("Title: ") + tab + field(e, EntryField::EntryTitle) + crlf;
-    block += QStringLiteral("General: ") + tab + field(e, EntryField::GeneralInformation) + crlf;
-    block += QStringLiteral("User Name: ") + tab + field(e, EntryField::UserName) + crlf;
-    block += QStringLiteral("Password: ") + tab + field(e, EntryField::Password) + crlf;
-    block += QStringLiteral("Web URL: ") + tab + field(e, EntryField::InternetUrl) + crlf;
+    addLine(block, u"Title: ", e, EntryField::EntryTitle);
+    addLine(block, u"General: ", e, EntryField::GeneralInformation);
+    addLine(block, u"User Name: ", e, EntryField::UserName);
+    addLine(block, u"Password: ", e, EntryField::Password);
+    addLine(block, u"Web URL: ", e, EntryField::InternetUrl);
     if (layout == Layout::CurrentEntry)
-        block += QStringLiteral("E-Mail Address: ") + field(e, EntryField::EMailAddress) + crlf;
+        addLine(block, u"E-Mail Address: ", e, EntryField::EMailAddress, false);
     else
-        block += QStringLiteral("E-Mail Addr.: ") + tab + field(e, EntryField::EMailAddress) + crlf;
-    block += QStringLiteral("Expiration: ") + tab + field(e, EntryField::ExpirationDate) + crlf;
-    block += QStringLiteral("Created on: ") + tab + field(e, EntryField::CreatedDate) + crlf;
-    block += QStringLiteral("Modified on: ") + tab + field(e, EntryField::ModifiedDate) + crlf;
-    block += QStringLiteral("Entry Notes: ") + tab + field(e, EntryField::EntryNotes) + crlf;
-    block += crlf;
+        addLine(block, u"E-Mail Addr.: ", e, EntryField::EMailAddress);
+    addLine(block, u"Expiration: ", e, EntryField::ExpirationDate);
+    addLine(block, u"Created on: ", e, EntryField::CreatedDate);
+    addLine(block, u"Modified on: ", e, EntryField::ModifiedDate);
+    addLine(block, u"Entry Notes: ", e, EntryField::EntryNotes);
+    SecretWipe::append(block, u"\r\n");
     return block;
 }
 
@@ -42,7 +55,9 @@ QString allEntries(const EntryTable& table, const std::function<void(int, int)>&
     const int last = table.slotCount() - 1;
     text.reserve((last + 1) * 600);
     for (int slot = 0; slot <= last; ++slot) {
-        text += entryBlock(table.at(slot), Layout::AllEntries);
+        QString block = entryBlock(table.at(slot), Layout::AllEntries);
+        SecretWipe::append(text, block);
+        SecretWipe::wipe(block);
         if (progress)
             progress(slot, last);
     }

@@ -9,7 +9,9 @@
 
 // The texts the copy commands put on the clipboard and the password history
 // shows. Values are the trimmed fields as stored: no "&" doubling, the
-// password in plain text.
+// password in plain text. The entry texts are built without leaving pieces
+// of them behind in freed memory: the caller owns the only copy and wipes it
+// (SecretWipe) once it is on the clipboard.
 namespace ClipboardTexts {
 
 enum class Layout { CurrentEntry, AllEntries };

@@ -1,5 +1,7 @@
 #include "platform/SecureClipboard.h"
 
+#include "crypto/SecretWipe.h"
+
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QGuiApplication>
@@ -11,8 +13,29 @@ namespace {
 
 QByteArray digestOf(const QString& text)
 {
-    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
+    QByteArray bytes = text.toUtf8();
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    SecretWipe::wipe(bytes);
+    return digest;
 }
+
+// The clipboard's content: a copy of the text of its own, overwritten when
+// the clipboard lets go of it. Copies read from the clipboard share that
+// buffer and are overwritten with it: what left the clipboard is spent.
+class SecretMimeData : public QMimeData
+{
+public:
+    explicit SecretMimeData(const QString& text)
+        : m_text(text.constData(), text.size())
+    {
+        setText(m_text);
+        setData(QString::fromLatin1(SecureClipboard::SecretHintType), QByteArrayLiteral("secret"));
+    }
+    ~SecretMimeData() override { SecretWipe::overwriteAllCopies(m_text); }
+
+private:
+    QString m_text;
+};
 
 } // namespace
 
@@ -35,10 +58,7 @@ bool SecureClipboard::setText(const QString& text)
     m_digest.clear();
     if (text.isEmpty())
         return true;
-    auto* data = new QMimeData;
-    data->setText(text);
-    data->setData(QString::fromLatin1(SecretHintType), QByteArrayLiteral("secret"));
-    board->setMimeData(data); // the clipboard owns it from here
+    board->setMimeData(new SecretMimeData(text)); // the clipboard owns it from here
     m_digest = digestOf(text);
     return board->text() == text;
 }

@@ -12,6 +12,12 @@ class QClipboard;
 // ("x-kde-passwordManagerHint: secret"), and cleared only while it still
 // holds what the program put there. What the program copied is remembered as
 // a digest, never as the text.
+//
+// The text on the clipboard is a copy of its own, overwritten once it leaves
+// the clipboard (cleared, replaced by the program or by the person, or taken
+// by another program), together with every copy read from the clipboard
+// that still shares it. Not reached: the conversions Qt makes to hand the
+// text to other programs, and what those programs keep.
 class SecureClipboard : public ClipboardPort
 {
 public:
