@@ -1,5 +1,6 @@
 #include "ui/configdialogs/FrmChangeConfigPassword.h"
 
+#include "crypto/SecretWipe.h"
 #include "commands/ConfigurationCommands.h"
 #include "config/ProgramState.h"
 #include "ui/widgets/DrawnIcons.h"
@@ -101,14 +102,17 @@ FrmChangeConfigPassword::~FrmChangeConfigPassword()
 void FrmChangeConfigPassword::clearPasswords()
 {
     for (QLineEdit* box : {m_oldPassword, m_newPassword, m_confirm})
-        box->clear();
+        wipeLineEdit(box);
 }
 
 void FrmChangeConfigPassword::onOk()
 {
-    const ConfigPasswordInput input{m_oldPassword->text(), m_oldPassword->isEnabled(), m_newPassword->text(),
-                                    m_confirm->text()};
-    switch (changeConfigPassword(m_c, input)) {
+    ConfigPasswordInput input{m_oldPassword->text(), m_oldPassword->isEnabled(), m_newPassword->text(),
+                              m_confirm->text()};
+    const ConfigPasswordCheck result = changeConfigPassword(m_c, input);
+    for (QString* typed : {&input.oldPassword, &input.newPassword, &input.confirm})
+        SecretWipe::wipe(*typed);
+    switch (result) {
     case ConfigPasswordCheck::Mismatch:
         m_confirm->setFocus();
         return;

@@ -1,5 +1,6 @@
 #include "ui/configdialogs/FrmConfigPassword.h"
 
+#include "crypto/SecretWipe.h"
 #include "commands/ConfigurationCommands.h"
 #include "config/ProgramState.h"
 #include "ui/widgets/DrawnIcons.h"
@@ -57,18 +58,20 @@ FrmConfigPassword::FrmConfigPassword(CommandContext& c, QWidget* parent)
 
 FrmConfigPassword::~FrmConfigPassword()
 {
-    m_password->clear();
+    wipeLineEdit(m_password);
 }
 
 void FrmConfigPassword::onUnlock()
 {
     if (!configUnlockAllowed(m_password->text()))
         return;
-    const QString typed = m_password->text();
-    m_password->clear();
+    QString typed = m_password->text();
+    wipeLineEdit(m_password);
     // Out of the way before the answer, whichever it is.
     hide();
-    if (configUnlock(m_c, typed)) {
+    const bool unlocked = configUnlock(m_c, typed);
+    SecretWipe::wipe(typed);
+    if (unlocked) {
         accept();
         return;
     }

@@ -1,5 +1,6 @@
 #include "ui/dialogs/FrmChangeFilePassword.h"
 
+#include "crypto/SecretWipe.h"
 #include "commands/FileAdminCommands.h"
 #include "ui/widgets/DrawnIcons.h"
 #include "ui/widgets/MaskedEdit.h"
@@ -87,7 +88,7 @@ FrmChangeFilePassword::~FrmChangeFilePassword()
 void FrmChangeFilePassword::clearPasswords()
 {
     for (QLineEdit* box : {m_oldPassword, m_newPassword, m_confirm})
-        box->clear();
+        wipeLineEdit(box);
 }
 
 void FrmChangeFilePassword::onOldChanged()
@@ -124,9 +125,12 @@ void FrmChangeFilePassword::onNoPasswordToggled(bool checked)
 
 void FrmChangeFilePassword::onOk()
 {
-    const ChangePasswordInput input{m_oldPassword->text(), m_newPassword->text(), m_confirm->text(),
-                                    m_noPassword->isChecked()};
-    switch (changeFilePassword(m_c, input)) {
+    ChangePasswordInput input{m_oldPassword->text(), m_newPassword->text(), m_confirm->text(),
+                              m_noPassword->isChecked()};
+    const ChangePasswordResult result = changeFilePassword(m_c, input);
+    for (QString* typed : {&input.oldPassword, &input.newPassword, &input.confirm})
+        SecretWipe::wipe(*typed);
+    switch (result) {
     case ChangePasswordResult::Changed:
         clearPasswords();
         QDialog::accept();

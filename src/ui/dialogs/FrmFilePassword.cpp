@@ -1,5 +1,6 @@
 #include "ui/dialogs/FrmFilePassword.h"
 
+#include "crypto/SecretWipe.h"
 #include "store/FixedText.h"
 #include "ui/widgets/DrawnIcons.h"
 #include "ui/widgets/MaskedEdit.h"
@@ -62,11 +63,13 @@ FrmFilePassword::FrmFilePassword(CommandContext& c, QWidget* parent)
 
 void FrmFilePassword::onUnlock()
 {
-    const QString typed = m_password->text();
-    m_password->clear();
+    QString typed = m_password->text();
+    wipeLineEdit(m_password);
     // Out of the way before any message, and before the window unlocks.
     hide();
-    switch (unlockWindowAttempt(m_c, typed)) {
+    const WindowUnlock result = unlockWindowAttempt(m_c, typed);
+    SecretWipe::wipe(typed);
+    switch (result) {
     case WindowUnlock::Wrong:
         done(WrongPassword);
         break;

@@ -1,5 +1,6 @@
 #include "ui/dialogs/FrmNewFile.h"
 
+#include "crypto/SecretWipe.h"
 #include "ui/widgets/Cp1252Input.h"
 #include "ui/widgets/WindowSupport.h"
 #include "ui/widgets/DrawnIcons.h"
@@ -100,8 +101,8 @@ void FrmNewFile::confirmChanged()
 
 void FrmNewFile::noPasswordToggled(bool checked)
 {
-    m_password->clear();
-    m_confirm->clear();
+    wipeLineEdit(m_password);
+    wipeLineEdit(m_confirm);
     m_password->setEnabled(!checked);
     m_confirm->setEnabled(!checked);
     m_create->setEnabled(checked);
@@ -112,12 +113,15 @@ void FrmNewFile::onCreate()
 {
     if (m_done)
         return;
-    const NewFileInput input{m_title->text(), m_password->text(), m_confirm->text(), m_noPassword->isChecked()};
-    switch (createNewFile(m_c, input, [this] { hide(); })) {
+    NewFileInput input{m_title->text(), m_password->text(), m_confirm->text(), m_noPassword->isChecked()};
+    const NewFileResult result = createNewFile(m_c, input, [this] { hide(); });
+    SecretWipe::wipe(input.password);
+    SecretWipe::wipe(input.confirm);
+    switch (result) {
     case NewFileResult::Created:
         m_done = true;
-        m_password->clear();
-        m_confirm->clear();
+        wipeLineEdit(m_password);
+        wipeLineEdit(m_confirm);
         QDialog::accept();
         return;
     case NewFileResult::FocusTitle:
@@ -136,8 +140,8 @@ void FrmNewFile::onCreate()
 
 void FrmNewFile::reject()
 {
-    m_password->clear();
-    m_confirm->clear();
+    wipeLineEdit(m_password);
+    wipeLineEdit(m_confirm);
     if (!m_done) {
         m_done = true;
         cancelNewFile(m_c);

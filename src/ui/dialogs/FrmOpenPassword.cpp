@@ -1,5 +1,6 @@
 #include "ui/dialogs/FrmOpenPassword.h"
 
+#include "crypto/SecretWipe.h"
 #include "ui/widgets/WindowSupport.h"
 #include "ui/widgets/DrawnIcons.h"
 #include "store/KeyDerivation.h"
@@ -61,11 +62,13 @@ void FrmOpenPassword::onUnlock()
 {
     if (m_done)
         return;
-    const QString typed = m_password->text();
+    QString typed = m_password->text();
     // The window goes out of the way before the file is read.
     if (checkPassword(typed, m_c.state.storedDigest) == PasswordCheck::Accepted)
         hide();
-    switch (unlockAttempt(m_c, typed)) {
+    const UnlockResult result = unlockAttempt(m_c, typed);
+    SecretWipe::wipe(typed); // overwritten unless the box still holds it
+    switch (result) {
     case UnlockResult::Refused:
         break;
     case UnlockResult::Wrong:
@@ -74,7 +77,7 @@ void FrmOpenPassword::onUnlock()
         break;
     case UnlockResult::ClosedAfterFive:
     case UnlockResult::Accepted:
-        m_password->clear();
+        wipeLineEdit(m_password);
         m_done = true;
         QDialog::accept();
         break;
@@ -85,7 +88,7 @@ void FrmOpenPassword::reject()
 {
     if (!m_done) {
         m_done = true;
-        m_password->clear();
+        wipeLineEdit(m_password);
         cancelOpenPassword(m_c);
     }
     QDialog::reject();

@@ -147,7 +147,14 @@ void FrmAdd::buildTextBoxes(QGridLayout* grid)
         // The mask character is "=" whenever the boxes are masked.
         e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 61; }"));
         e->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+        // Shown in clear or not, a selection never leaves the program.
+        keepOffPrimarySelection(e);
     }
+    // However the window closes, the secrets in its boxes are overwritten.
+    connect(this, &QDialog::finished, this, [this] {
+        for (QLineEdit* e : {m_password, m_password2, m_userName})
+            wipeLineEdit(e);
+    });
 
     // Two columns of captioned boxes.
     const auto captioned = [this, grid](const QString& caption, QWidget* box, int row, int column) {

@@ -3,6 +3,7 @@
 #include "ui/widgets/BevelPanel.h"
 #include "ui/entrydialogs/EntryDialogs.h"
 #include "EntryTestState.h"
+#include "ui/widgets/MaskedEdit.h"
 #include "ui/widgets/PanelButton.h"
 #include "passwords/RandomSource.h"
 #include "RecordingMainWindow.h"
@@ -140,6 +141,21 @@ TEST_F(FrmAddTest, ConfiguredSuggestionAndMaskAtOpen)
     EXPECT_EQ(box("TXT_PASSWORD2")->echoMode(), QLineEdit::Normal);
     EXPECT_FALSE(box("TXT_PASSWORD")->font().bold());
     EXPECT_EQ(child<QPushButton>("CMD_HIDE")->text(), QStringLiteral("O"));
+}
+
+// The behaviour itself needs an X server (PrimarySelectionTest, under Xvfb);
+// here, that both boxes are in the guard's care, masked or shown in clear.
+TEST_F(FrmAddTest, PasswordBoxesAreKeptOffThePrimarySelectionMaskedOrNot)
+{
+    dialog = openAddEntryDialog(t.state, prompter, main, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        for (const char* name : {"TXT_PASSWORD", "TXT_PASSWORD2"}) {
+            EXPECT_TRUE(isKeptOffPrimarySelection(box(name))) << name << " echo " << box(name)->echoMode();
+            EXPECT_FALSE(box(name)->dragEnabled()) << name;
+        }
+        click("CMD_HIDE");
+    }
+    EXPECT_FALSE(isKeptOffPrimarySelection(box("TXT_TITLE")));
 }
 
 TEST_F(FrmAddTest, EditOpensFilledFromTheCurrentEntry)
