@@ -11,6 +11,13 @@
 namespace {
 const QString kClickToView = QStringLiteral("** Click To View **");
 const QString kClickToViewAgain = QStringLiteral(" ** Click to View **");
+
+// The panels draw with mnemonics hidden ("&&" shows one "&"): a value's own
+// "&" is doubled so it shows as it is.
+QString asShown(const QString& value)
+{
+    return QString(value).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
 }
 
 FrmProperties::FrmProperties(const ProgramState& state, QWidget* parent)
@@ -31,7 +38,7 @@ FrmProperties::FrmProperties(const ProgramState& state, QWidget* parent)
         grid->addWidget(new QLabel(caption, this), row, 0);
         auto* panel = new ValuePanel(caption, this);
         panel->setObjectName(QString::fromLatin1(name));
-        panel->setText(value);
+        panel->setText(asShown(value));
         panel->setMinimumWidth(240);
         grid->addWidget(panel, row++, 1);
         return panel;
@@ -76,7 +83,7 @@ void FrmProperties::showPassword(bool shown)
     if (shown) {
         m_password->setTextColor(Qt::darkBlue);
         m_password->setBackgroundColor(palette().color(QPalette::Window));
-        m_password->setText(m_values.password);
+        m_password->setText(asShown(m_values.password));
     } else if (m_password->text() != kClickToView) {
         m_password->setTextColor(Qt::lightGray);
         m_password->setBackgroundColor(Qt::black);

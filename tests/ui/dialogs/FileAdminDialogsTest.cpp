@@ -103,4 +103,46 @@ TEST_F(FileAdminDialogs, PropertiesShowThePasswordOnlyWhilePressed)
     EXPECT_EQ(password->text(), QStringLiteral(" ** Click to View **"));
 }
 
+// The text a value panel draws: panels draw with mnemonics hidden, so a lone
+// "&" vanishes and "&&" shows one "&".
+QString drawnText(const QLabel* panel)
+{
+    QString shown;
+    const QString text = panel->text();
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && ++i >= text.size())
+            break;
+        shown += text.at(i);
+    }
+    return shown;
+}
+
+// Values show as they are, "&" included, the password while pressed too.
+TEST_F(FileAdminDialogs, PropertiesShowValuesWithTheirAmpersands)
+{
+    struct Case {
+        QString title;
+        QString password;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Home & Family"), QStringLiteral("Lamp&Harbour-75")},
+        {QStringLiteral("R&&D"), QStringLiteral("a&&b&c123")},
+        {QStringLiteral("&Lead"), QStringLiteral("trailing&")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        prompter.openFiles.enqueue(writeFile(c.title, {QStringLiteral("one")}, c.password));
+        windows.passwords.enqueue(c.password);
+        MNU_OPEN(ctx);
+        ASSERT_TRUE(state.fileOpen);
+        FrmProperties d(state);
+        auto* title = d.findChild<ValuePanel*>(QStringLiteral("LBL_FILE_TITLE"));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(drawnText(title), c.title);
+        QTest::mousePress(d.passwordPanel(), Qt::LeftButton);
+        EXPECT_EQ(drawnText(d.passwordPanel()), QStringLiteral(" ") + c.password);
+        QTest::mouseRelease(d.passwordPanel(), Qt::LeftButton);
+    }
+}
+
 } // namespace
