@@ -35,6 +35,8 @@ AutoTimers::AutoTimers(ProgramState& state, AutoTimerActions& actions)
 
 void AutoTimers::start(AutoTimer timer)
 {
+    if (timer == AutoTimer::Clear)
+        m_clearOutlivesFile = false;
     m_running[index(timer)] = true;
     m_actions.setTimerRunning(timer, true);
 }
@@ -66,7 +68,12 @@ void AutoTimers::stopFileTimers()
 {
     stop(AutoTimer::Save);
     stop(AutoTimer::Lock);
-    stop(AutoTimer::Clear);
+    // A copy the program made still goes when its time is up, whatever was
+    // closed meanwhile; the clear timer stops once it has gone.
+    if (m_actions.clipboardArmed())
+        m_clearOutlivesFile = true;
+    else
+        stop(AutoTimer::Clear);
 }
 
 void AutoTimers::tick(AutoTimer timer)
@@ -122,6 +129,10 @@ void AutoTimers::tickClear()
         Firing firing(m_firing[index(AutoTimer::Clear)]);
         m_actions.autoClearClipboard();
         counter = 0;
+        if (m_clearOutlivesFile) {
+            m_clearOutlivesFile = false;
+            stop(AutoTimer::Clear);
+        }
     }
     ++counter;
 }

@@ -43,7 +43,8 @@ public:
     // Start-up, the timers dialog's OK and a file opened or created: every
     // timer whose switch is on runs, the others stop.
     void startSwitchedOn();
-    // Closing a file: save, lock and clear stop; exit runs on.
+    // Closing a file: save and lock stop; exit runs on, and so does clear
+    // while something the program copied is still on the clipboard.
     void stopFileTimers();
 
     // One second of `timer`. Does nothing while that timer is stopped or
@@ -64,6 +65,8 @@ private:
     AutoTimerActions& m_actions;
     bool m_running[AutoTimerCount] = {};
     bool m_firing[AutoTimerCount] = {};
+    // The clear timer runs on after the file closed, until the copy is gone.
+    bool m_clearOutlivesFile = false;
 };
 
 // A minutes box as stored: its leading number, rounded to the nearest whole

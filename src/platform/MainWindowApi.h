@@ -30,6 +30,14 @@ public:
     void armClipboardIndicator() override {}
     void copyToClipboard(const QString&) override {}
 
+    // Holds reach setMainEnabled, so a double that records the window's
+    // state sees every hold as well.
+    std::shared_ptr<MainHoldCount> holds() override
+    {
+        if (!m_holds)
+            m_holds = std::make_shared<MainHoldCount>([this](bool held) { setMainEnabled(!held); });
+        return m_holds;
+    }
     void setMainEnabled(bool) override {}
     void dropTopmost() override {}
     bool alwaysOnTop() const override { return false; }
@@ -42,4 +50,7 @@ public:
     void hideMain() override {}
     void focusMain() override {}
     void lowerMain() override {}
+
+private:
+    std::shared_ptr<MainHoldCount> m_holds;
 };

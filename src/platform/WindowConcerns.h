@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MainHold.h"
+
 #include <QRect>
 #include <QString>
 
@@ -48,6 +50,11 @@ class MainFrame
 {
 public:
     virtual ~MainFrame() = default;
+    // The count every hold on this window goes through (see MainHold); null
+    // when nothing can hold it.
+    virtual std::shared_ptr<MainHoldCount> holds() = 0;
+    // The commands' own hold, one at most: false takes it, true gives it
+    // back. Whatever else holds the window (a dialog, the lock) still does.
     virtual void setMainEnabled(bool enabled) = 0;
     // Dialogs leave always-on-top while they run.
     virtual void dropTopmost() = 0;
@@ -63,6 +70,12 @@ public:
     // Sends the main window behind other windows (start-up password dialog).
     virtual void lowerMain() = 0;
 };
+
+// A hold on `main`; nothing when it is null.
+inline MainHold holdMain(MainFrame* main)
+{
+    return main ? MainHold(main->holds()) : MainHold();
+}
 
 // The windows the file commands, start-up and shutdown lead to.
 class WindowOpener

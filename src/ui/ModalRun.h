@@ -4,6 +4,9 @@
 #include "ui/widgets/WindowSupport.h"
 
 #include <QDialog>
+#include <QPointer>
+
+#include <memory>
 
 #include <utility>
 
@@ -15,30 +18,23 @@
 // the lock, a signal) cannot free it twice.
 //
 // ModalScope does what every dialog opened from the main window does: the main
-// window leaves always-on-top and is disabled while the dialog runs, and is
-// enabled again when the scope ends, however it ends.
+// window leaves always-on-top and is held (disabled, running no command) while
+// the dialog runs, and the hold is given back when the scope ends, however it
+// ends. A window locked meanwhile stays locked.
 class ModalScope
 {
 public:
     explicit ModalScope(MainWindowApi* main)
-        : m_main(main)
     {
-        if (m_main) {
-            if (m_main->alwaysOnTop())
-                m_main->dropTopmost();
-            m_main->setMainEnabled(false);
-        }
-    }
-    ~ModalScope()
-    {
-        if (m_main)
-            m_main->setMainEnabled(true);
+        if (main && main->alwaysOnTop())
+            main->dropTopmost();
+        m_hold = holdMain(main);
     }
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
 
 private:
-    MainWindowApi* m_main;
+    MainHold m_hold;
 };
 
 // Builds Dialog(args...) on the stack, lets `prepare(dialog)` place or fill
@@ -60,4 +56,34 @@ template <class Dialog, class... Args>
 int runModal(QWidget* owner, MainWindowApi* main, Args&&... args)
 {
     return runModalWith<Dialog>(owner, main, [](Dialog&) {}, std::forward<Args>(args)...);
+}
+
+// How every window that works beside the main window while holding it runs
+// (the add/edit window, the program shortcuts, the expired entries when they
+// manage their own hold): a heap object that deletes itself, shown without a
+// nested event loop. The main window is held from here until the dialog is
+// finished or deleted, whichever comes first.
+inline void holdMainWhileOpen(QDialog* dialog, MainWindowApi* main, QWidget* owner)
+{
+    if (main && main->alwaysOnTop())
+        main->dropTopmost();
+    auto hold = std::make_shared<MainHold>(holdMain(main));
+    QObject::connect(dialog, &QDialog::finished, dialog, [hold] { hold->release(); });
+    QObject::connect(dialog, &QObject::destroyed, [hold] { hold->release(); });
+    // An owner that goes takes the main window with it: nothing to give back.
+    if (owner)
+        QObject::connect(owner, &QObject::destroyed, dialog, [hold] { hold->abandon(); });
+}
+
+// Builds Dialog(args...) on the heap, owned by nobody but itself (such a
+// dialog deletes itself when closed), tied to `owner` as its transient child and holding
+// `main` while open. The caller places it and shows it; the QPointer tells
+// whether it is still there.
+template <class Dialog, class... Args>
+QPointer<Dialog> openModal(QWidget* owner, MainWindowApi* main, Args&&... args)
+{
+    auto* dialog = new Dialog(std::forward<Args>(args)...);
+    WindowSupport::attachToOwner(dialog, owner);
+    holdMainWhileOpen(dialog, main, owner);
+    return dialog;
 }

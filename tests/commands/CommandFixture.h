@@ -28,6 +28,7 @@ public:
     // MainWindowApi
     void SUB_ENABLE(bool enabled) override { calls << (enabled ? "SUB_ENABLE(true)" : "SUB_ENABLE(false)"); }
     void setNoFileState() override { calls << "noFileState"; }
+    std::shared_ptr<MainHoldCount> holds() override { return nullptr; } // the commands hold nothing themselves
     void setMainEnabled(bool enabled) override { mainEnabled = enabled; }
     void dropTopmost() override { onTop = false; }
     void rebuildList(int tableIndex) override { calls << QStringLiteral("rebuildList(%1)").arg(tableIndex); }

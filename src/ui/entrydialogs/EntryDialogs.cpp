@@ -18,10 +18,8 @@ FrmAdd* openEntryDialog(EntryDialogMode mode, ProgramState& state, Prompter& pro
                         QWidget* owner)
 {
     state.counters.resetLockAndExit();
-    if (main.alwaysOnTop())
-        main.dropTopmost();
 
-    // Deletes itself when it closes (it enables the main window again then).
+    // Deletes itself when it closes; it holds the main window until then.
     auto* dialog = new FrmAdd(mode, state, prompter, main);
     dialog->setWindowModality(Qt::ApplicationModal);
     if (mode == EntryDialogMode::Edit) {
@@ -33,7 +31,7 @@ FrmAdd* openEntryDialog(EntryDialogMode mode, ProgramState& state, Prompter& pro
             dialog->suggestIntoPasswordOnly();
         state.notesBuffer.clear();
     }
-    main.setMainEnabled(false);
+    holdMainWhileOpen(dialog, &main, owner);
     if (owner) {
         WindowSupport::attachToOwner(dialog, owner);
         QObject::connect(owner, &QObject::destroyed, dialog, &FrmAdd::ownerGone);

@@ -106,10 +106,6 @@ FrmExpirations::FrmExpirations(ProgramState& state, MainWindowApi& main, Clipboa
     adjustSize();
     setFixedSize(sizeHint());
     WindowSupport::attachToOwner(this, owner);
-    // Whatever enables the owner while this window is up (the end of an open
-    // through the password dialog does) is followed by holding it again.
-    if (owner)
-        owner->installEventFilter(this);
 }
 
 bool FrmExpirations::load(const QString& fileTitle)
@@ -207,39 +203,22 @@ void FrmExpirations::onCopy()
 
 void FrmExpirations::holdMain()
 {
-    if (m_closed || m_hiddenByLock || !isVisible())
+    if (m_closed || m_hiddenByLock || !isVisible() || m_hold.holding())
         return;
     if (m_main.alwaysOnTop())
         m_main.dropTopmost();
-    m_main.setMainEnabled(false);
+    m_hold = ::holdMain(&m_main);
 }
 
 void FrmExpirations::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     m_state.expirationsWindowOpen = true;
-    // Also after whatever is running now (the end of opening a file enables
-    // the main window once more).
     holdMain();
-    QTimer::singleShot(0, this, &FrmExpirations::holdMain);
     activateWindow();
     m_list->setFocus();
 }
 
-bool FrmExpirations::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_owner && event->type() == QEvent::EnabledChange && m_owner->isEnabled() && isVisible()
-        && !m_closed && !m_hiddenByLock)
-        QTimer::singleShot(0, this, &FrmExpirations::holdMain);
-    return QDialog::eventFilter(watched, event);
-}
-
-void FrmExpirations::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        holdMain();
-    QDialog::changeEvent(event);
-}
 
 void FrmExpirations::setLocked(bool locked)
 {
@@ -250,7 +229,7 @@ void FrmExpirations::setLocked(bool locked)
         hide();
         // The tray and the unlock need the main window while this one is away.
         m_state.expirationsWindowOpen = false;
-        m_main.setMainEnabled(true);
+        m_hold.release();
     } else if (!locked && m_hiddenByLock) {
         m_hiddenByLock = false;
         show();
@@ -270,7 +249,7 @@ void FrmExpirations::closeEvent(QCloseEvent* event)
     if (!m_closed) {
         m_closed = true;
         m_state.expirationsWindowOpen = false;
-        m_main.setMainEnabled(true);
+        m_hold.release();
     }
     QWidget::closeEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MainHold.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
@@ -55,8 +57,6 @@ Q_SIGNALS:
     void printRequested();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -70,6 +70,7 @@ private:
     MainWindowApi& m_main;
     ClipboardPort* m_clipboard = nullptr;
     QPointer<QWidget> m_owner;
+    MainHold m_hold;                        // the main window, while shown
 
     QListView* m_list = nullptr;            // LST_EXPIRATIONS
     TitleRowsModel* m_model = nullptr;

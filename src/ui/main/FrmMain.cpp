@@ -31,6 +31,7 @@
 #include "ui/widgets/FloodBar.h"
 #include "ui/widgets/PanelButton.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -65,6 +66,9 @@ FrmMain::FrmMain(ProgramState& state, Prompter* prompter, QWidget* parent)
     setObjectName(QStringLiteral("FRM_MAIN"));
     setWindowTitle(QStringLiteral("Tessarin"));
     setWindowIcon(DrawnIcons::windowIcon(false));
+    m_holdCount = std::make_shared<MainHoldCount>([this](bool held) { holdsChanged(held); });
+    m_commandGate = new QActionGroup(this);
+    m_commandGate->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
 
     // The neutral picture that stands in for the keyboard focus: never a Tab
     // stop, never shown, so a screen reader never lands on it.
@@ -109,6 +113,8 @@ FrmMain::FrmMain(ProgramState& state, Prompter* prompter, QWidget* parent)
 
 FrmMain::~FrmMain()
 {
+    // Holds that outlive the window from here on give back nothing.
+    m_holdCount.reset();
     qApp->removeEventFilter(this);
     // A self-deleting dialog still open keeps a reference to this window.
     delete m_entryDialog.data();
@@ -121,6 +127,7 @@ QMenu* FrmMain::addMenu(const QString& caption, const char* name)
 {
     QMenu* menu = menuBar()->addMenu(caption);
     menu->setObjectName(QString::fromLatin1(name));
+    m_commandGate->addAction(menu->menuAction());
     return menu;
 }
 
@@ -129,6 +136,7 @@ QAction* FrmMain::addItem(QMenu* menu, const char* name, const QString& caption,
 {
     auto* a = menu->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
+    m_commandGate->addAction(a);
     if (!shortcut.isEmpty()) {
         a->setShortcut(shortcut);
         a->setShortcutContext(Qt::WindowShortcut);
@@ -156,9 +164,41 @@ void FrmMain::setCommand(const QObject* control, std::function<void()> handler)
 
 void FrmMain::runHandlerOf(const QObject* control)
 {
+    if (!commandOpen(control))
+        return;
     const auto it = m_handlers.constFind(control);
     if (it != m_handlers.constEnd())
         (*it)();
+}
+
+bool FrmMain::commandsOpen() const
+{
+    return !m_state.locked && !(m_holdCount && m_holdCount->held());
+}
+
+bool FrmMain::commandOpen(const QObject* control) const
+{
+    // The lock's own routes: the unlock window is a hold of its own, and
+    // the tray can still show the locked window or end the program.
+    if (control == m_lockTool || control == m_trayLockItem || control == m_trayRestoreItem
+        || control == m_trayExitItem)
+        return true;
+    if (control == m_lockWindowItem)
+        return !(m_holdCount && m_holdCount->held());
+    return commandsOpen();
+}
+
+std::function<void()> FrmMain::gated(std::function<void()> handler)
+{
+    return [this, handler = std::move(handler)] {
+        if (commandsOpen())
+            handler();
+    };
+}
+
+void FrmMain::updateCommandGate()
+{
+    m_commandGate->setEnabled(commandsOpen());
 }
 
 QAction* FrmMain::action(const QString& name) const
@@ -183,6 +223,7 @@ void FrmMain::buildFileMenu()
     f->addSeparator();
     QMenu* sendTo = f->addMenu(QStringLiteral("Send File To..."));
     sendTo->setObjectName(QStringLiteral("MNU_SEND_TO"));
+    m_commandGate->addAction(sendTo->menuAction());
     m_floppyItem = addCommand(sendTo, "MNU_FLOPPY", QStringLiteral("&Send File to Floppy (A:)..."),
                               key(Qt::CTRL | Qt::Key_J), [this] { MNU_FLOPPY(m_ctx); });
     m_otherItem = addCommand(sendTo, "MNU_OTHER", QStringLiteral("Other Location..."), {}, [this] { MNU_OTHER(m_ctx); });
@@ -332,7 +373,11 @@ void FrmMain::buildPopupMenus()
     m_trayWipeItem = addCommand(m_trayMenu, "MNU_TRAY_WIPE", QStringLiteral("&Secure File Wipe..."), {},
                                 [this] { runCommand(QStringLiteral("MNU_WIPE")); });
     m_trayMenu->addSeparator();
-    addCommand(m_trayMenu, "MNU_TRAY_EXIT", QStringLiteral("E&xit Tessarin"), {}, [this] { exitProgram(); });
+    m_trayExitItem = addCommand(m_trayMenu, "MNU_TRAY_EXIT", QStringLiteral("E&xit Tessarin"), {},
+                                [this] { exitProgram(); });
+    // The tray's way back to a locked window and out of the program.
+    for (QAction* open : {m_trayLockItem, m_trayRestoreItem, m_trayExitItem})
+        m_commandGate->removeAction(open);
     m_filesMenu = new QMenu(this);
     m_filesMenu->setObjectName(QStringLiteral("MNU_FILES"));
 }
@@ -452,16 +497,17 @@ void FrmMain::buildView()
 {
     m_view = new EntryView(this);
     connect(m_view, &EntryView::currentRowChanged, this, &FrmMain::showCurrentEntry);
-    connect(m_view, &EntryView::rowDoubleClicked, this, &FrmMain::onEditEntry);
-    connect(m_view, &EntryView::addClicked, this, &FrmMain::onAddEntry);
-    connect(m_view, &EntryView::editClicked, this, &FrmMain::onEditEntry);
-    connect(m_view, &EntryView::deleteClicked, this, &FrmMain::onDeleteEntry);
-    connect(m_view, &EntryView::notesClicked, this, &FrmMain::onNotes);
+    // The view's buttons, panels and the list pass the same gate as the menus.
+    connect(m_view, &EntryView::rowDoubleClicked, this, gated([this] { onEditEntry(); }));
+    connect(m_view, &EntryView::addClicked, this, gated([this] { onAddEntry(); }));
+    connect(m_view, &EntryView::editClicked, this, gated([this] { onEditEntry(); }));
+    connect(m_view, &EntryView::deleteClicked, this, gated([this] { onDeleteEntry(); }));
+    connect(m_view, &EntryView::notesClicked, this, gated([this] { onNotes(); }));
     connect(m_view, &EntryView::notesReleased, this, &FrmMain::onNotesReleased);
-    connect(m_view, &EntryView::passwordPressed, this, &FrmMain::onPasswordPressed);
+    connect(m_view, &EntryView::passwordPressed, this, gated([this] { onPasswordPressed(); }));
     connect(m_view, &EntryView::passwordReleased, this, &FrmMain::onPasswordReleased);
-    connect(m_view->historyButton(), &PanelButton::clicked, this, [this] { CMD_PASSWORD_HISTORY(m_ctx); });
-    connect(m_view->clearHistoryButton(), &PanelButton::clicked, this, [this] { CMD_CLEAR_HISTORY(m_ctx); });
+    connect(m_view->historyButton(), &PanelButton::clicked, this, gated([this] { CMD_PASSWORD_HISTORY(m_ctx); }));
+    connect(m_view->clearHistoryButton(), &PanelButton::clicked, this, gated([this] { CMD_CLEAR_HISTORY(m_ctx); }));
     // The copy panels copy the trimmed stored field of the current entry.
     const std::pair<const char*, EntryField::Id> copies[] = {
         {"PAN_COPY_GENERAL", EntryField::GeneralInformation}, {"PAN_COPY_USER", EntryField::UserName},
@@ -473,7 +519,7 @@ void FrmMain::buildView()
         for (const auto& [name, field] : copies) {
             if (button->objectName() == QLatin1String(name)) {
                 const EntryField::Id f = field;
-                connect(button, &PanelButton::clicked, this, [this, f] { copyField(m_ctx, f); });
+                connect(button, &PanelButton::clicked, this, gated([this, f] { copyField(m_ctx, f); }));
             }
         }
     }
@@ -799,6 +845,8 @@ void FrmMain::showEmptiedList()
     rebuildList(-1);
     showEntryCount(0);
     setNoFileState();
+    if (m_state.locked)
+        return;
     m_view->addButton()->setEnabled(true);
     for (QAction* a : {m_closeItem, m_saveItem, m_saveAsItem, m_changePasswordItem, m_changeFileTitleItem})
         a->setEnabled(true);
@@ -892,12 +940,12 @@ bool FrmMain::handleKey(QObject* watched, QKeyEvent* k)
         return true;
     }
     if (plain && (text == QLatin1String("-") || text == QLatin1String("`"))) {
-        if (!m_view->lockedCover()->isVisible())
+        if (!m_view->lockedCover()->isVisible() && commandsOpen())
             onHideMenu();
         return true;
     }
     if (plain && k->key() == Qt::Key_N) {
-        if (text == QLatin1String("n") && !m_state.notesWindowOpen)
+        if (text == QLatin1String("n") && !m_state.notesWindowOpen && commandsOpen())
             onNotes();
         return true;
     }
@@ -937,8 +985,10 @@ void FrmMain::returnFocus()
 
 // ---------------------------------------------------------------- states
 
-void FrmMain::SUB_ENABLE(bool enabled)
+void FrmMain::SUB_ENABLE(bool wanted)
 {
+    // A locked window keeps only its lock button, whoever asks.
+    const bool enabled = wanted && !m_state.locked;
     EntryView* v = m_view;
     for (QWidget* w : {static_cast<QWidget*>(v->addButton()), static_cast<QWidget*>(v->editButton()),
                        static_cast<QWidget*>(v->deleteButton()), static_cast<QWidget*>(v->notesButton()),
@@ -956,11 +1006,15 @@ void FrmMain::SUB_ENABLE(bool enabled)
     v->list()->setEnabled(enabled);
     for (QToolButton* b : m_tools)
         b->setEnabled(enabled);
+    if (m_state.locked)
+        m_lockTool->setEnabled(true);
 }
 
 void FrmMain::setNoFileState()
 {
     SUB_ENABLE(false);
+    if (m_state.locked)
+        return;
     for (QToolButton* b : m_alwaysTools)
         b->setEnabled(true);
 }
@@ -968,6 +1022,8 @@ void FrmMain::setNoFileState()
 void FrmMain::setNewFileState()
 {
     setNoFileState();
+    if (m_state.locked)
+        return;
     m_view->addButton()->setEnabled(true);
     m_lockTool->setEnabled(true);
     m_changePasswordItem->setEnabled(true);
@@ -976,21 +1032,32 @@ void FrmMain::setNewFileState()
 
 void FrmMain::setMainEnabled(bool enabled)
 {
-    if (!enabled && isEnabled()) {
+    if (enabled)
+        m_commandHold.release();
+    else if (!m_commandHold.holding())
+        m_commandHold = MainHold(m_holdCount);
+}
+
+void FrmMain::holdsChanged(bool held)
+{
+    if (held) {
         QWidget* had = QApplication::focusWidget();
-        if (had && had->window() == this)
+        if (isEnabled() && had && had->window() == this)
             m_focusBeforeDisable = had;
+        setEnabled(false);
+        updateCommandGate();
+        return;
     }
-    setEnabled(enabled);
-    if (enabled) {
-        // After a dialog or long work the keyboard is back at once, so the
-        // arrow keys move in the list again.
-        const QPointer<FrmMain> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (self)
-                self->returnFocus();
-        });
-    }
+    setEnabled(true);
+    updateCommandGate();
+    // After a dialog or long work the keyboard is back at once, so the
+    // arrow keys move in the list again.
+    const QPointer<FrmMain> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->returnFocus();
+    });
+    lockWhenFree();
 }
 
 void FrmMain::dropTopmost()
@@ -1051,18 +1118,22 @@ void FrmMain::showWelcome()
 
 void FrmMain::notesWindowBeforeOpen()
 {
-    if (m_notes)
+    if (m_notes) {
         m_notes->showEntry(QString(), QString());
+        m_notesWaitForOpen = true;
+    }
 }
 
 void FrmMain::notesWindowAfterLoad()
 {
+    m_notesWaitForOpen = false;
     if (m_notes)
         m_notes->followCurrentEntry();
 }
 
 void FrmMain::notesWindowNewFile()
 {
+    m_notesWaitForOpen = false;
     if (m_notes)
         m_notes->showEntry(QString(), QString());
 }

@@ -19,6 +19,7 @@
 
 class AutoTimers;
 class BevelPanel;
+class QActionGroup;
 class MainTimerActions;
 class SessionWatch;
 class EntryListModel;
@@ -87,7 +88,12 @@ public:
     // ---- MainWindowApi
     void SUB_ENABLE(bool enabled) override;
     void setNoFileState() override;
+    std::shared_ptr<MainHoldCount> holds() override { return m_holdCount; }
     void setMainEnabled(bool enabled) override;
+    // Whether a command may run now: nothing holds the window and it is not
+    // locked. The lock's own routes (the lock button, Ctrl+L, the tray's
+    // lock, restore and exit) are the only ones open while it is locked.
+    bool commandsOpen() const;
     void dropTopmost() override;
     void rebuildList(int tableIndex) override;
     void showEntryCount(int count) override;
@@ -184,7 +190,17 @@ private:
     enum class Availability { WithFile, Always };
     QToolButton* addTool(const char* name, const char* icon, const QString& tip, QAction* command,
                          Availability availability);
+    // The one gate every menu item, tool-bar button, shortcut, tray item and
+    // screen-reader action passes: a refused command does nothing at all.
     void runHandlerOf(const QObject* control);
+    bool commandOpen(const QObject* control) const;
+    // The menu items and the menus themselves follow commandsOpen(), so a
+    // screen reader reads them as disabled while held or locked.
+    void updateCommandGate();
+    void holdsChanged(bool held);
+    // `handler` run only while commands are open (the entry view's buttons,
+    // panels and keys).
+    std::function<void()> gated(std::function<void()> handler);
     void setCommand(const QObject* control, std::function<void()> handler);
 
     // Commands owned by the window.
@@ -308,6 +324,9 @@ private:
     QPointer<FrmNotes> m_notes;                 // FRM_NOTES while open
     QPointer<FrmAdd> m_entryDialog;             // FRM_ADD while open
     QPointer<QWidget> m_focusBeforeDisable;
+    std::shared_ptr<MainHoldCount> m_holdCount; // every hold on this window
+    MainHold m_commandHold;                     // the commands' own hold (setMainEnabled)
+    QActionGroup* m_commandGate = nullptr;      // every item but the lock's own routes
 
     bool m_topmost = false;
     // The check marks of the switches, as the commands see them before a
@@ -320,6 +339,7 @@ private:
     bool m_activationQueued = false;
     bool m_inStartup = false;
     bool m_revealing = false;
+    bool m_notesWaitForOpen = false;            // the notes window emptied for the file being opened
 
     // ---- Window lock, tray and auto timers (FrmMainLock.cpp)
     friend class MainTimerActions;
@@ -339,6 +359,12 @@ private:
     void toRestored();
     void onLedTick();
     void onSessionLock();
+    // Every lock that does not come from the user's own lock command: at
+    // once when nothing holds the window, else as soon as the last hold is
+    // given back (the expired-entries window steps aside for it).
+    // `trayIcon`: a window in the tray shows the locked icon there first.
+    void requestLock(bool trayIcon);
+    bool lockMustWait() const;
     void lockWhenFree();
     bool trayAvailable() const;
     // While locked: the menu shortcuts stay quiet, Ctrl+L offers the unlock.
@@ -352,12 +378,14 @@ private:
     QAction* m_trayBrowserItem = nullptr;       // MNU_TRAY_LOAD_BROWSER
     QAction* m_trayLockItem = nullptr;          // MNU_TRAY_LOCK
     QAction* m_trayRestoreItem = nullptr;       // MNU_TRAY_RESTORE
+    QAction* m_trayExitItem = nullptr;          // MNU_TRAY_EXIT
     QAction* m_trayWipeItem = nullptr;          // MNU_TRAY_WIPE
     QLabel* m_unlockInstructions = nullptr;     // lblUnlockInstructions
     SessionWatch* m_sessionWatch = nullptr;
     std::function<bool()> m_trayProbe;
     bool m_inTray = false;
-    bool m_lockPending = false;                 // the desktop locked while a dialog was open
+    bool m_lockPending = false;                 // a lock asked for while the window was held
+    QTimer* m_lockRetry = nullptr;              // looks again while a message box keeps it waiting
     // ---- Activity log and printing (FrmMainOutput.cpp)
     void onPrintAll();
     void onPrintCurrent();

@@ -62,13 +62,8 @@ void FrmMain::onProgramsMenu()
         m_programsWindow->activateWindow();
         return;
     }
-    dropTopmost();
-    setMainEnabled(false);
-    auto* window = new FrmPrograms(m_ctx);
-    WindowSupport::attachToOwner(window, this);
-    // OK, Cancel, Esc and the close box all end here; the main window takes
-    // the keyboard back.
-    connect(window, &QDialog::finished, this, [this] { setMainEnabled(true); });
+    // OK, Cancel, Esc and the close box all give the main window back.
+    const QPointer<FrmPrograms> window = openModal<FrmPrograms>(this, this, m_ctx);
     m_programsWindow = window;
     CommandSupport::logEvent(m_ctx, QStringLiteral("FRM_MAIN: MNU_PROGRAM_CLICK"), LogEvent::ProgramShortcutsWindowLoaded);
     window->show();

@@ -15,6 +15,7 @@
 #include "ui/dialogs/FrmAutoTimers.h"
 #include "ui/dialogs/FrmFilePassword.h"
 #include "ui/entrydialogs/FrmNotes.h"
+#include "ui/finding/FrmExpirations.h"
 #include "ui/main/EntryDisplay.h"
 #include "ui/main/EntryView.h"
 #include "ui/widgets/BevelPanel.h"
@@ -185,6 +186,12 @@ void FrmMain::buildLockAndTray()
     // The desktop's screen lock and the machine's sleep lock the window too.
     m_sessionWatch = new SessionWatch(this);
     connect(m_sessionWatch, &SessionWatch::lockRequested, this, &FrmMain::onSessionLock);
+
+    // A lock kept waiting by a message box (which holds nothing) looks again.
+    m_lockRetry = new QTimer(this);
+    m_lockRetry->setSingleShot(true);
+    m_lockRetry->setInterval(200);
+    connect(m_lockRetry, &QTimer::timeout, this, &FrmMain::lockWhenFree);
 }
 
 bool FrmMain::windowLocked() const
@@ -249,6 +256,8 @@ void FrmMain::onTimersMenu()
 
 void FrmMain::onLockCommand()
 {
+    if (m_holdCount->held())
+        return;
     if (!lockCommandAllowed(m_ctx))
         return;
     SUB_LOCK();
@@ -280,6 +289,8 @@ void FrmMain::SUB_TRAY_LOCKED()
 void FrmMain::lockView()
 {
     m_state.locked = true;
+    m_lockPending = false;
+    updateCommandGate();
     m_trayLockItem->setText(QStringLiteral("Unlock Window"));
     m_state.counters.lock = 0;
     m_autoTimers->stop(AutoTimer::Lock);
@@ -347,6 +358,7 @@ void FrmMain::offerUnlock()
 void FrmMain::unlockView()
 {
     m_state.locked = false;
+    updateCommandGate();
 
     for (QMenu* menu : {m_fileMenu, m_optionsMenu, m_programsMenu, m_helpMenu})
         menu->menuAction()->setEnabled(true);
@@ -411,23 +423,52 @@ bool FrmMain::lockedKeys(QObject* watched, QEvent* event)
 
 void FrmMain::onSessionLock()
 {
-    // As the inactivity lock does; a dialog open now is finished first.
+    requestLock(true);
+}
+
+bool FrmMain::lockMustWait() const
+{
+    return m_holdCount->held() || QApplication::activeModalWidget();
+}
+
+void FrmMain::requestLock(bool trayIcon)
+{
     if (m_state.locked || !fileCanBeLocked(m_state))
         return;
+    // The expired-entries window steps aside; it comes back after the unlock.
+    if (m_expirations && m_expirations->isVisible())
+        m_expirations->setLocked(true);
+    if (!lockMustWait()) {
+        if (trayIcon && (m_inTray || isMinimized()))
+            SUB_TRAY_LOCKED();
+        SUB_LOCK();
+        return;
+    }
+    // Whatever is open is finished first; then the window locks.
     m_lockPending = true;
     lockWhenFree();
 }
 
 void FrmMain::lockWhenFree()
 {
-    if (!m_lockPending || !isEnabled() || QApplication::activeModalWidget())
+    if (!m_lockPending)
         return;
+    if (m_holdCount->held())
+        return; // the last hold given back calls again
+    if (QApplication::activeModalWidget()) {
+        m_lockRetry->start();
+        return;
+    }
     const QPointer<FrmMain> self(this);
     QTimer::singleShot(0, this, [self] {
-        if (!self || !self->m_lockPending || !self->isEnabled() || QApplication::activeModalWidget())
+        if (!self || !self->m_lockPending)
             return;
+        if (self->lockMustWait()) {
+            self->lockWhenFree();
+            return;
+        }
         self->m_lockPending = false;
-        if (self->m_state.locked)
+        if (self->m_state.locked || !fileCanBeLocked(self->m_state))
             return;
         if (self->m_inTray || self->isMinimized())
             self->SUB_TRAY_LOCKED();
@@ -460,7 +501,7 @@ void FrmMain::toMinimized()
             self->hide();
     });
     if (isOn(m_state.config.MINIMIZE_LOCK) && !m_state.locked && m_state.fileOpen)
-        SUB_LOCK();
+        requestLock(false);
     if (!self)
         return;
     setTrayLockCaption();
@@ -518,17 +559,17 @@ void FrmMain::onTrayLock()
     if (!lockCommandAllowed(m_ctx))
         return;
     if (!m_state.locked) {
-        // Locked where it is: in the tray.
-        SUB_TRAY_LOCKED();
-        SUB_LOCK();
+        // Locked where it is: in the tray (or once the open window is done).
+        requestLock(true);
         return;
     }
     restoreFromTray();
-    SUB_LOCK(); // offers the unlock window
+    if (!m_holdCount->held())
+        SUB_LOCK(); // offers the unlock window
 }
 
 void FrmMain::onTrayRestore()
 {
+    // Only shown: whatever holds the window or keeps it locked still does.
     restoreFromTray();
-    setEnabled(true);
 }

@@ -10,6 +10,8 @@
 #include "store/EntryListModel.h"
 #include "store/FixedText.h"
 #include "ui/entrydialogs/FrmNotes.h"
+#include "ui/finding/FrmExpirations.h"
+#include "ui/finding/FrmSearch.h"
 #include "ui/main/EntryDisplay.h"
 #include "ui/main/EntryView.h"
 #include "ui/widgets/PanelButton.h"
@@ -102,6 +104,15 @@ void FrmMain::greyNotesIndicator()
 
 void FrmMain::clearView()
 {
+    // Nothing of a closed file stays on screen: the search results and the
+    // expired entries go, and so do the notes unless an open emptied them
+    // to take the next file's notes.
+    if (m_search)
+        m_search->close();
+    if (m_expirations)
+        m_expirations->close();
+    if (m_notes && !m_notesWaitForOpen)
+        m_notes->close();
     m_view->model()->clear();
     m_view->clearEntryPanels();
     m_view->fileTitle()->clear();

@@ -158,7 +158,7 @@ TEST_F(Finding, LockedExpirationsWaitForTheUnlockAndGoWithTheWindow)
 {
     start({expiring("Old", "3/1/2026")}, 0);
     run.state.locked = true;
-    w->runCommand(QStringLiteral("MNU_VIEW_EXPIRATIONS"));
+    w->showExpirations(); // as the day-change check shows it (the menu is closed while locked)
     QPointer<FrmExpirations> waiting = w->expirationsWindow();
     ASSERT_TRUE(waiting);
     EXPECT_FALSE(waiting->isVisible());
