@@ -1,5 +1,7 @@
 #include "commands/ExportCommands.h"
 
+#include "crypto/BlankPassword.h"
+#include "crypto/SecretWipe.h"
 #include "output/DatabaseExport.h"
 #include "store/FixedText.h"
 #include "store/InfoFile.h"
@@ -25,6 +27,19 @@ void MNU_DATABASE(CommandContext& c)
     ProgramState& s = c.state;
     if (!s.fileOpen)
         return;
+    // The database is keyed with the file's password as stored. A file
+    // enciphered under a password of spaces has it stored empty: there is
+    // nothing to key with, and a plain database is not what was promised.
+    const bool protectedFile = s.file.header.hasPassword();
+    QString password = protectedFile ? FixedText::trimmed(s.file.header.text(HeaderField::FilePassword)) : QString();
+    if (protectedFile && isBlankPassword(password)) {
+        tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Create Database"),
+             {QStringLiteral("This file's password is made of spaces only, so it cannot protect"),
+              QStringLiteral("a database. No database was created."), QString(),
+              QStringLiteral("Give the file a new password (Change File Password), then"),
+              QStringLiteral("create the database again.")});
+        return;
+    }
     const QString name =
         DatabaseExport::fileNameFor(s.file.header.text(HeaderField::FileTitle), s.file.path);
     const QString base = name.left(name.size() - DatabaseExport::Extension.size());
@@ -33,18 +48,19 @@ void MNU_DATABASE(CommandContext& c)
              QStringLiteral("(.db) called '") + base.toUpper() + QStringLiteral(".DB' in the Tessarin program"),
              QStringLiteral("directory. The database will be password protected using the"),
              QStringLiteral("current data file password. Is this what you want to do?")})
-        != MsgAnswer::Yes)
+        != MsgAnswer::Yes) {
+        SecretWipe::wipe(password);
         return;
+    }
 
     c.main.setMainEnabled(false);
     c.prompter.status(QStringLiteral("Creating Database..."));
     const QString path = QDir(s.programDir).filePath(name);
-    const QString password =
-        s.file.header.hasPassword() ? FixedText::trimmed(s.file.header.text(HeaderField::FilePassword)) : QString();
     const Error e = DatabaseExport::write(s.file.table, path, password, [&](int percent) {
         c.prompter.progress(percent);
         c.prompter.processEvents();
     });
+    SecretWipe::wipe(password);
     c.prompter.status(QString());
     c.prompter.progress(0);
     if (e)

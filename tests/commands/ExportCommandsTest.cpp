@@ -76,6 +76,23 @@ TEST_F(ExportCommand, AsksThenWritesTheDatabaseBesideTheProgramAndSaysWhere)
     EXPECT_TRUE(tool.readAllStandardOutput().split('\n').contains("2"));
 }
 
+// A password of spaces was stored trimmed, that is empty: the file is
+// enciphered, but there is nothing to key the database with. Nothing is
+// written rather than a database left open to anyone.
+TEST_F(ExportCommand, AnEncipheredFileWhosePasswordIsBlankWritesNoDatabaseAndSaysWhy)
+{
+    openFile(QString(8, QLatin1Char(' ')));
+    ASSERT_TRUE(state.file.header.hasPassword());
+    MNU_DATABASE(ctx);
+    ASSERT_EQ(prompter.messages.size(), 1) << "refused before the question";
+    const Message& refusal = prompter.messages[0];
+    EXPECT_EQ(refusal.icon, MsgIcon::Warning);
+    EXPECT_TRUE(refusal.lines.join(QLatin1Char(' ')).contains(QStringLiteral("No database was created")));
+    EXPECT_TRUE(refusal.lines.join(QLatin1Char(' ')).contains(QStringLiteral("Change File Password")));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.db*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(windows.mainEnabled);
+}
+
 TEST_F(ExportCommand, AFailureShowsTheDatabaseErrorAndEnablesTheWindow)
 {
     openFile(QString());

@@ -1,5 +1,6 @@
 #include "ui/configdialogs/FrmChangeConfigPassword.h"
 
+#include "crypto/BlankPassword.h"
 #include "crypto/SecretWipe.h"
 #include "commands/ConfigurationCommands.h"
 #include "config/ProgramState.h"
@@ -77,12 +78,13 @@ FrmChangeConfigPassword::FrmChangeConfigPassword(CommandContext& c, QWidget* par
         m_oldPassword->setPalette(pal);
     }
 
+    // OK stays off for a new password of spaces only.
     connect(m_newPassword, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_ok->setEnabled(configChangeOkEnabled(text, m_confirm->text()));
+        m_ok->setEnabled(configChangeOkEnabled(text, m_confirm->text()) && !isBlankPassword(text));
         m_strength->setStrength(configPasswordStrength(text));
     });
     connect(m_confirm, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_ok->setEnabled(configChangeOkEnabled(m_newPassword->text(), text));
+        m_ok->setEnabled(configChangeOkEnabled(m_newPassword->text(), text) && !isBlankPassword(m_newPassword->text()));
     });
     connect(m_ok, &QPushButton::clicked, this, &FrmChangeConfigPassword::onOk);
     connect(cancel, &QPushButton::clicked, this, &FrmChangeConfigPassword::reject);
@@ -107,6 +109,10 @@ void FrmChangeConfigPassword::clearPasswords()
 
 void FrmChangeConfigPassword::onOk()
 {
+    if (isBlankPassword(m_newPassword->text())) {
+        m_newPassword->setFocus();
+        return;
+    }
     ConfigPasswordInput input{m_oldPassword->text(), m_oldPassword->isEnabled(), m_newPassword->text(),
                               m_confirm->text()};
     const ConfigPasswordCheck result = changeConfigPassword(m_c, input);

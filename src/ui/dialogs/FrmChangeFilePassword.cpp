@@ -1,5 +1,6 @@
 #include "ui/dialogs/FrmChangeFilePassword.h"
 
+#include "crypto/BlankPassword.h"
 #include "crypto/SecretWipe.h"
 #include "commands/FileAdminCommands.h"
 #include "ui/widgets/DrawnIcons.h"
@@ -91,9 +92,11 @@ void FrmChangeFilePassword::clearPasswords()
         wipeLineEdit(box);
 }
 
+// OK stays off for a new password of spaces only, whichever box changes.
 void FrmChangeFilePassword::onOldChanged()
 {
-    m_ok->setEnabled(changePasswordOkAfterOldChange(m_oldPassword->text(), m_newPassword->text(), m_confirm->text()));
+    m_ok->setEnabled(changePasswordOkAfterOldChange(m_oldPassword->text(), m_newPassword->text(), m_confirm->text())
+                     && !isBlankPassword(m_newPassword->text()));
 }
 
 void FrmChangeFilePassword::onNewChanged()
@@ -104,7 +107,8 @@ void FrmChangeFilePassword::onNewChanged()
 
 void FrmChangeFilePassword::onConfirmChanged()
 {
-    m_ok->setEnabled(changePasswordOkAfterConfirmChange(m_newPassword->text(), m_confirm->text()));
+    m_ok->setEnabled(changePasswordOkAfterConfirmChange(m_newPassword->text(), m_confirm->text())
+                     && !isBlankPassword(m_newPassword->text()));
 }
 
 void FrmChangeFilePassword::onNoPasswordToggled(bool checked)
@@ -125,6 +129,10 @@ void FrmChangeFilePassword::onNoPasswordToggled(bool checked)
 
 void FrmChangeFilePassword::onOk()
 {
+    if (!m_noPassword->isChecked() && isBlankPassword(m_newPassword->text())) {
+        m_newPassword->setFocus();
+        return;
+    }
     ChangePasswordInput input{m_oldPassword->text(), m_newPassword->text(), m_confirm->text(),
                               m_noPassword->isChecked()};
     const ChangePasswordResult result = changeFilePassword(m_c, input);

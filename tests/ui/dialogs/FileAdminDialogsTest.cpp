@@ -1,5 +1,7 @@
 #include "../../commands/CommandFixture.h"
 
+#include "config/ConfigPassword.h"
+#include "ui/configdialogs/FrmChangeConfigPassword.h"
 #include "ui/dialogs/FrmChangeFilePassword.h"
 #include "ui/dialogs/FrmChangeFileTitle.h"
 #include "ui/dialogs/FrmProperties.h"
@@ -66,6 +68,55 @@ TEST_F(FileAdminDialogs, ChangePasswordBoxesFollowTheFileAndTheNoPasswordBox)
     EXPECT_EQ(d.result(), int(QDialog::Accepted));
     EXPECT_TRUE(newBox->text().isEmpty()) << "password boxes are cleared when the dialog closes";
     EXPECT_NE(FixedText::trimmed(state.file.header.text(HeaderField::FileKey)), QStringLiteral("*"));
+}
+
+// Eight spaces would be stored as an empty password: refused as the New File
+// window refuses them, OK staying off whichever box is typed last.
+TEST_F(FileAdminDialogs, ChangePasswordRefusesAPasswordOfSpaces)
+{
+    openFile(QStringLiteral("pass word 12"));
+    const QString keyBefore = state.file.header.text(HeaderField::FileKey);
+    FrmChangeFilePassword d(ctx);
+    auto* oldBox = d.findChild<QLineEdit*>(QStringLiteral("TXT_OLD_PASSWORD"));
+    auto* newBox = d.findChild<QLineEdit*>(QStringLiteral("TXT_NEW_PASSWORD"));
+    auto* confirm = d.findChild<QLineEdit*>(QStringLiteral("TXT_CONFIRM"));
+    auto* ok = d.findChild<QPushButton*>(QStringLiteral("CMD_OK"));
+    ASSERT_TRUE(oldBox && newBox && confirm && ok);
+    const QString spaces(8, QLatin1Char(' '));
+
+    newBox->setText(spaces);
+    EXPECT_FALSE(ok->isEnabled());
+    confirm->setText(spaces);
+    EXPECT_FALSE(ok->isEnabled()) << "after the confirmation";
+    oldBox->setText(QStringLiteral("pass word 12"));
+    EXPECT_FALSE(ok->isEnabled()) << "after the old password";
+
+    d.onOk(); // as Enter would, were OK on
+    EXPECT_EQ(d.result(), int(QDialog::Rejected));
+    EXPECT_EQ(state.file.header.text(HeaderField::FileKey), keyBefore);
+    EXPECT_FALSE(state.unsavedChanges());
+    EXPECT_TRUE(prompter.messages.isEmpty());
+
+    newBox->setText(QStringLiteral("  new pass  "));
+    confirm->setText(QStringLiteral("  new pass  "));
+    EXPECT_TRUE(ok->isEnabled()) << "spaces around a password are fine";
+}
+
+TEST_F(FileAdminDialogs, ChangeConfigurationPasswordRefusesAPasswordOfSpaces)
+{
+    state.config.CONFIG_PASSWORD = configPasswordKey(QStringLiteral("old password"));
+    FrmChangeConfigPassword d(ctx);
+    auto* ok = d.findChild<QPushButton*>(QStringLiteral("CMD_OK"));
+    ASSERT_TRUE(ok);
+    const QString spaces(8, QLatin1Char(' '));
+    d.findChild<QLineEdit*>(QStringLiteral("TXT_OLD_PASSWORD"))->setText(QStringLiteral("old password"));
+    d.findChild<QLineEdit*>(QStringLiteral("TXT_NEW_PASSWORD"))->setText(spaces);
+    d.findChild<QLineEdit*>(QStringLiteral("TXT_CONFIRM"))->setText(spaces);
+    EXPECT_FALSE(ok->isEnabled());
+    d.onOk();
+    EXPECT_EQ(d.result(), int(QDialog::Rejected));
+    EXPECT_EQ(state.config.CONFIG_PASSWORD, configPasswordKey(QStringLiteral("old password")));
+    EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
 TEST_F(FileAdminDialogs, ChangeTitleIsOfferedOnlyForATitle)
