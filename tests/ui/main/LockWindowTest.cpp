@@ -4,12 +4,19 @@
 #include "output/LogEvents.h"
 #include "platform/SessionWatch.h"
 #include "store/EntryListModel.h"
+#include "ui/dialogs/FrmPrograms.h"
+#include "ui/entrydialogs/FrmAdd.h"
+#include "ui/entrydialogs/FrmNotes.h"
+#include "ui/finding/FrmExpirations.h"
+#include "ui/finding/FrmSearch.h"
 #include "ui/main/EntryView.h"
 #include "ui/widgets/PanelButton.h"
 #include "ui/widgets/PictureCheckBox.h"
 #include "LogFile.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -68,7 +75,8 @@ protected:
         EntryRecord mail = makeEntry(QStringLiteral("Mail Account"));
         mail.setText(EntryField::EMailAddress, QStringLiteral("ann@mail.example"));
         f.table.append(mail);
-        f.table.append(makeEntry(QStringLiteral("Shop Login")));
+            // Expired a week before the run's day.
+        f.table.append(makeEntry(QStringLiteral("Shop Login"), QStringLiteral("pw"), QStringLiteral("3/1/2026")));
         ASSERT_FALSE(SUB_ENCRYPT(f, !password.isEmpty(), run.clock));
         filePath = f.path;
         CONFIG_RECORD& c = run.state.config;
@@ -76,6 +84,7 @@ protected:
         c.FIRST_RUN = 0;
         c.RECORD_ACTIVITY = 1;
         c.FAIL_ALERT = 1;
+        c.VIEW_EXPIRATIONS = 0;
         w = &run.open();
         std::unique_ptr<ModalAnswer> answer;
         if (!password.isEmpty())
@@ -470,6 +479,229 @@ TEST_F(LockWindow, StartingLockedComesUpLockedAfterThePassword)
     EXPECT_TRUE(main.windowLocked());
     EXPECT_TRUE(main.isEnabled());
     EXPECT_EQ(main.listModel()->rowCount(), 0);
+}
+
+// Any window that comes up while this watch runs is named and closed at once,
+// so a command that should not have run shows up as a failure, not a hang.
+class WindowWatch
+{
+public:
+    WindowWatch()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget* t : QApplication::topLevelWidgets()) {
+                if (!t->isVisible() || t->objectName() == QLatin1String("FRM_MAIN") || t->inherits("QMenu"))
+                    continue;
+                shown << t->objectName();
+                if (auto* d = qobject_cast<QDialog*>(t))
+                    d->reject();
+                else
+                    t->close();
+            }
+        });
+        m_timer.start();
+    }
+    QStringList shown;
+
+private:
+    QTimer m_timer;
+};
+
+// Every way a command can be asked for while the window is locked: the
+// action itself (what a screen reader's press does), its menu item through
+// the accessibility tree, the name, the tool-bar buttons, the view's panels
+// and every shortcut. Only the lock's own routes are left out.
+TEST_F(LockWindow, ALockedWindowRunsNoCommandByAnyRoute)
+{
+    openWith(kPassword);
+    w->list()->setCurrentIndex(w->listModel()->index(0));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("someone else's text"));
+    w->runCommand(QStringLiteral("MNU_LOCK_WINDOW"));
+    ASSERT_TRUE(w->windowLocked());
+    const QByteArray fileBefore = readAll(filePath);
+    const QString logBefore = logFileText(run.log.path());
+
+    const QStringList open = {QStringLiteral("MNU_LOCK_WINDOW"), QStringLiteral("MNU_TRAY_LOCK"),
+                              QStringLiteral("MNU_TRAY_RESTORE"), QStringLiteral("MNU_TRAY_EXIT")};
+    QList<QAction*> actions;
+    for (QAction* a : w->findChildren<QAction*>())
+        if (!a->objectName().isEmpty() && !open.contains(a->objectName()))
+            actions << a;
+    ASSERT_GT(actions.size(), 40);
+
+    WindowWatch watch;
+    for (const auto& [route, press] : std::vector<std::pair<const char*, std::function<void(QAction*)>>>{
+             {"trigger", [](QAction* a) { a->trigger(); }},
+             {"name", [this](QAction* a) { w->runCommand(a->objectName()); }},
+             {"shortcut",
+              [this](QAction* a) {
+                  if (!a->shortcut().isEmpty() && a->shortcut() != QKeySequence(Qt::CTRL | Qt::Key_L))
+                      QTest::keySequence(w, a->shortcut());
+              }},
+         }) {
+        for (QAction* a : actions) {
+            SCOPED_TRACE(std::string(route) + " " + a->objectName().toStdString());
+            EXPECT_FALSE(a->isEnabled());
+            press(a);
+            QApplication::processEvents();
+        }
+    }
+    // A screen reader's press on each menu item.
+    for (QMenu* menu : w->findChildren<QMenu*>()) {
+        QAccessibleInterface* m = QAccessible::queryAccessibleInterface(menu);
+        for (int i = 0; m && i < m->childCount(); ++i) {
+            QAccessibleInterface* item = m->child(i);
+            if (!item || !item->object() || open.contains(item->object()->objectName()))
+                continue;
+            if (QAccessibleActionInterface* act = item->actionInterface()) {
+                EXPECT_TRUE(item->state().disabled) << item->text(QAccessible::Name).toStdString();
+                act->doAction(QAccessibleActionInterface::pressAction());
+            }
+        }
+    }
+    for (QToolButton* b : w->findChildren<QToolButton*>())
+        if (b->objectName().startsWith(QLatin1String("CMD_")))
+            b->click();
+    for (PanelButton* p : w->findChildren<PanelButton*>())
+        p->click();
+    QKeyEvent notesKey(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
+    QApplication::sendEvent(w->list(), &notesKey);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(w->windowLocked());
+    EXPECT_FALSE(w->unloaded());
+    EXPECT_EQ(clipboard->text(), QStringLiteral("someone else's text"));
+    EXPECT_EQ(readAll(filePath), fileBefore);
+    EXPECT_EQ(logFileText(run.log.path()), logBefore);
+    EXPECT_TRUE(watch.shown.isEmpty()) << watch.shown.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(run.prompter.messages.isEmpty());
+    EXPECT_EQ(w->listModel()->rowCount(), 0);
+}
+
+// Whatever gives the window back after a dialog leaves a locked window
+// locked: Esc on the unlock window, and any hold taken and given back.
+TEST_F(LockWindow, GivingTheWindowBackLeavesALockedWindowLocked)
+{
+    openWith(kPassword);
+    w->runCommand(QStringLiteral("MNU_LOCK_WINDOW"));
+    {
+        const auto answer = whenShown(QStringLiteral("FRM_FILE_PASSWORD"), [](QWidget* d) {
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        pressCtrlL();
+    }
+    {
+        MainHold work(w->holds()); // long work, as the commands hold the window
+        w->setMainEnabled(false);
+        w->setMainEnabled(true);
+        w->SUB_ENABLE(true);
+    }
+    EXPECT_TRUE(w->windowLocked());
+    EXPECT_TRUE(w->isEnabled()); // the unlock stays within reach
+    EXPECT_EQ(enabledControls(), QStringList{QStringLiteral("PAN_LOCK")});
+    for (QAction* menu : w->menuBar()->actions())
+        EXPECT_FALSE(menu->isEnabled()) << menu->text().toStdString();
+    for (const char* name : {"MNU_NEW", "MNU_OPEN", "MNU_EXIT", "MNU_CONFIGURATION", "MNU_COPY_ALL_ENTRIES"})
+        EXPECT_FALSE(w->action(QString::fromLatin1(name))->isEnabled()) << name;
+
+    // The unlock gives every command back.
+    tryPassword(kPassword);
+    EXPECT_FALSE(w->windowLocked());
+    EXPECT_TRUE(w->action(QStringLiteral("MNU_COPY_ALL_ENTRIES"))->isEnabled());
+    for (QAction* menu : w->menuBar()->actions())
+        EXPECT_TRUE(menu->isEnabled()) << menu->text().toStdString();
+}
+
+// A lock asked for while another window is open: the expired entries step
+// aside at once; every other window is finished first, and then the window
+// locks with nothing of it live.
+struct OpenWindowCase
+{
+    const char* name;
+    const char* window;
+    std::function<void(FrmMain*)> open;
+    bool locksAtOnce;
+};
+
+class LockWhileOpen : public LockWindow, public ::testing::WithParamInterface<OpenWindowCase>
+{
+};
+
+TEST_P(LockWhileOpen, TheLockWaitsForTheWindowOrIsAtOnce)
+{
+    const OpenWindowCase& c = GetParam();
+    openWith(kPassword);
+    w->list()->setCurrentIndex(w->listModel()->index(0));
+    auto* watch = w->findChild<SessionWatch*>();
+    ASSERT_TRUE(watch);
+    bool lockedWhileOpen = true;
+    {
+        const auto answer = whenShown(QString::fromLatin1(c.window), [&](QWidget* d) {
+            Q_EMIT watch->lockRequested();
+            QTest::qWait(20);
+            lockedWhileOpen = w->windowLocked();
+            if (!c.locksAtOnce) {
+                EXPECT_FALSE(w->isEnabled());
+                if (auto* dialog = qobject_cast<QDialog*>(d))
+                    dialog->reject();
+            }
+        });
+        c.open(w);
+    }
+    EXPECT_EQ(lockedWhileOpen, c.locksAtOnce);
+    QTRY_VERIFY(w->windowLocked());
+    QTRY_VERIFY(w->isEnabled());
+    EXPECT_EQ(enabledControls(), QStringList{QStringLiteral("PAN_LOCK")});
+    EXPECT_FALSE(w->action(QStringLiteral("MNU_COPY_ALL_ENTRIES"))->isEnabled());
+    EXPECT_EQ(w->listModel()->rowCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, LockWhileOpen,
+    ::testing::Values(
+        OpenWindowCase{"BlockingDialog", "FRM_AUTO_TIMERS", [](FrmMain* m) { m->runCommand(QStringLiteral("MNU_TIMERS")); }, false},
+        OpenWindowCase{"AddWindow", "FRM_ADD", [](FrmMain* m) { m->runCommand(QStringLiteral("MNU_ADD_ENTRY")); }, false},
+        OpenWindowCase{"EditWindow", "FRM_ADD", [](FrmMain* m) { m->runCommand(QStringLiteral("MNU_EDIT_ENTRY")); }, false},
+        OpenWindowCase{"ProgramShortcuts", "FRM_PROGRAMS", [](FrmMain* m) { m->runCommand(QStringLiteral("MNU_PROGRAM")); }, false},
+        OpenWindowCase{"ExpiredEntries", "FRM_EXPIRATIONS", [](FrmMain* m) { m->showExpirations(); }, true}),
+    [](const ::testing::TestParamInfo<OpenWindowCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LockWindow, ACopyIsClearedOnTimeAfterTheFileIsClosed)
+{
+    openWith(kPassword);
+    CONFIG_RECORD& c = run.state.config;
+    c.AUTO_CLEAR_ON = 1;
+    c.AUTO_CLEAR_MINUTES = 1;
+    AutoTimers& timers = w->autoTimers();
+    timers.start(AutoTimer::Clear);
+    w->list()->setCurrentIndex(w->listModel()->index(0));
+    w->findChild<PanelButton*>(QStringLiteral("PAN_COPY_PASSWORD"))->click();
+    const QString copied = QGuiApplication::clipboard()->text();
+    ASSERT_FALSE(copied.isEmpty());
+    w->runCommand(QStringLiteral("MNU_CLOSE"));
+    ASSERT_FALSE(run.state.fileOpen);
+    for (int i = 0; i < 61 && timers.running(AutoTimer::Clear); ++i)
+        timers.tick(AutoTimer::Clear);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+    EXPECT_FALSE(timers.running(AutoTimer::Clear)); // its work done, it stops
+}
+
+TEST_F(LockWindow, ClosingTheFileClosesEveryWindowThatShowsItsEntries)
+{
+    openWith(kPassword);
+    w->list()->setCurrentIndex(w->listModel()->index(0));
+    w->runCommand(QStringLiteral("MNU_SEARCH"));
+    QKeyEvent notesKey(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
+    QApplication::sendEvent(w->list(), &notesKey);
+    QPointer<FrmSearch> search = w->searchWindow();
+    QPointer<FrmNotes> notes = w->findChild<FrmNotes*>();
+    ASSERT_TRUE(search && search->isVisible());
+    ASSERT_TRUE(notes && notes->isVisible());
+    w->runCommand(QStringLiteral("MNU_CLOSE"));
+    QTRY_VERIFY(!search || !search->isVisible());
+    QTRY_VERIFY(!notes || !notes->isVisible());
 }
 
 } // namespace
