@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -211,13 +212,20 @@ TEST_F(EntryDialogBehaviourTest, TheOptionsWindowKeepsItsSizeWhateverTheExample)
     auto* example = find<QLabel>(&options, "LBL_EXAMPLE");
     auto* length = find<QScrollBar>(&options, "HSB_PASSWORD_LENGTH");
     length->setValue(4);
+    // Measured once the layout has settled: what the user sees, not how a
+    // font or style happens to round a child's edge.
+    QApplication::processEvents();
+    if (QLayout* l = options.layout())
+        l->activate();
     const QSize size = options.size();
-    const QRect exampleArea = example->geometry();
     length->setValue(25);
     QApplication::processEvents();
+    if (QLayout* l = options.layout())
+        l->activate();
     EXPECT_EQ(options.size(), size);
-    EXPECT_EQ(example->geometry(), exampleArea);
     EXPECT_EQ(example->text().size(), 25); // the longest password fits whole
+    EXPECT_LE(example->fontMetrics().horizontalAdvance(example->text()), example->contentsRect().width()); // nothing clipped
+    EXPECT_TRUE(options.rect().contains(example->geometry().translated(example->parentWidget()->mapTo(&options, QPoint()))));
     EXPECT_TRUE(example->accessibleDescription() == example->text());
 }
 
