@@ -52,8 +52,9 @@ const char* const kOffSelection = "tessarinOffPrimarySelection";
 // Normal echo mode: on the left button's release, and at the end of every
 // key it handles. The keys that select, and Copy, are done here through the
 // box's own functions, which never publish; the release that ends a mouse
-// selection is kept from the box (with dragging off, nothing else in the box
-// depends on it).
+// selection is kept from the box. With dragging off, the only other use the
+// box has for that release is to ask for an on-screen keyboard, which is not
+// wanted at the end of a selection.
 class SelectionGuard : public QObject
 {
 public:
