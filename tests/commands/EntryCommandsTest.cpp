@@ -72,10 +72,10 @@ TEST_F(EntryCommands, FieldsAndEntriesGoToTheClipboardAsStored)
     EXPECT_EQ(clipboard.texts.last(), QStringLiteral("Alpha\r\nBank"));
     MNU_CLEAR_CLIPBOARD(ctx);
 
-    const QString log = logText();
+    const QString logged = logText();
     for (const char* event : {LogEvent::SingleEntryCopied, LogEvent::AllEntriesCopied, LogEvent::ListTitlesCopied,
                               LogEvent::ClipboardCleared})
-        EXPECT_TRUE(log.contains(QString::fromUtf8(event))) << event;
+        EXPECT_TRUE(logged.contains(QString::fromUtf8(event))) << event;
     EXPECT_TRUE(prompter.messages.isEmpty());
 
     clipboard.refuses = true;

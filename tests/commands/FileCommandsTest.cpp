@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
         NewFileCase{"lettersOnlyKept", {QStringLiteral("Letters"), QStringLiteral("abcdefghij"), QStringLiteral("abcdefghij"), false},
                     QStringLiteral("Tessarin"), NewFileResult::Created},
         NewFileCase{"title64", {k64, kPassword, kPassword, false}, QStringLiteral("Tessarin"), NewFileResult::Created}),
-    [](const ::testing::TestParamInfo<NewFileCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<NewFileCase>& c) { return std::string(c.param.name); });
 
 TEST_F(FileCommands, APasswordOfLettersOnlyIsWarnedAboutAndYesGoesBackToIt)
 {
@@ -344,11 +344,11 @@ TEST_F(FileCommands, NewFileFillerIsDrawnAfterTheCreationSeedIsStirredIn)
         int stirs = 0;
         double next() override { return stirs > 0 ? 0.5 : 0.0; }
         void stir(const QByteArray&) override { ++stirs; }
-    } random;
-    state.random = &random;
+    } afterStir;
+    state.random = &afterStir;
     windows.newFiles << NewFileInput{QStringLiteral("Home"), kPassword, kPassword, false};
     MNU_NEW(ctx);
-    EXPECT_EQ(random.stirs, 1);
+    EXPECT_EQ(afterStir.stirs, 1);
     EXPECT_EQ(state.file.header.raw(HeaderField::Reserved), QByteArray(2088, '4'));
 }
 

@@ -230,10 +230,10 @@ TEST_F(LaunchTest, EmailCopiesTheEntryHintsAndOpensAMessageWithoutRecipient)
     EXPECT_EQ(desktop.opened(),
               QStringList{QStringLiteral("[mailto:?subject=User%20Name%20and%20Password%20Information]")});
     EXPECT_FALSE(windows.minimized) << "never after a mail";
-    const QString log = logText();
-    EXPECT_LT(log.indexOf(QString::fromUtf8(LogEvent::SingleEntryCopied)),
-              log.indexOf(QString::fromUtf8(LogEvent::EMailProgramLoaded)));
-    EXPECT_GE(log.indexOf(QString::fromUtf8(LogEvent::SingleEntryCopied)), 0);
+    const QString logged = logText();
+    EXPECT_LT(logged.indexOf(QString::fromUtf8(LogEvent::SingleEntryCopied)),
+              logged.indexOf(QString::fromUtf8(LogEvent::EMailProgramLoaded)));
+    EXPECT_GE(logged.indexOf(QString::fromUtf8(LogEvent::SingleEntryCopied)), 0);
 }
 
 TEST_F(LaunchTest, WipeCommandsNameTheMissingProgramAndMinimiseByTheirRules)

@@ -54,9 +54,9 @@ TEST_F(WindowLock, FourWrongPasswordsThenTheRightOneAlertsWithTheCount)
     EXPECT_EQ(prompter.messages[4].lines,
               (QStringList{QStringLiteral("There have been 4 FAILED unlock"), QStringLiteral("attempt(s) on this file")}));
     EXPECT_EQ(state.failedAttempts, 0);
-    const QString log = logText();
-    EXPECT_EQ(log.count(QString::fromUtf8(LogEvent::UnlockWindowFailed)), 4);
-    EXPECT_TRUE(log.contains(QString::fromUtf8(LogEvent::WindowUnlocked)));
+    const QString logged = logText();
+    EXPECT_EQ(logged.count(QString::fromUtf8(LogEvent::UnlockWindowFailed)), 4);
+    EXPECT_TRUE(logged.contains(QString::fromUtf8(LogEvent::WindowUnlocked)));
 
     // Without the alert switch: no alert, the counter still starts again.
     state.config.FAIL_ALERT = 0;

@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
                        a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
                    }},
         ChooseCase{"Program", [](QRadioButton* b, QWidget*) { b->setChecked(true); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // Names are bytes: whatever they hold, the lists show them on one line and
 // the files and folders can be wiped and removed.
@@ -527,4 +527,4 @@ INSTANTIATE_TEST_SUITE_P(States, TabOrder,
                                            TabCase{"Option3", "OPT_3", false, false},
                                            TabCase{"Option3FilterShown", "OPT_3", true, false},
                                            TabCase{"Option2AtTheRoot", "OPT_2", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });

@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, MethodTest,
                          ::testing::Values(MethodCase{1, {50, 100}, "R"},
                                            MethodCase{2, {25, 50, 75, 100}, "10R"},
                                            MethodCase{3, {12.5, 25, 37.5, 50, 62.5, 75, 87.5, 100}, "10RRRRR"}),
-                         [](const auto& info) { return "Method" + std::to_string(info.param.method); });
+                         [](const auto& c) { return "Method" + std::to_string(c.param.method); });
 
 TEST(WipeRun, SizesRoundUpToKilobytesAndBigFilesAreWrittenInPieces)
 {
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "2/2 File(s) successfuly wiped! \n\nTotal wiped space: 2 kb"},
                       HardLinkCase{"No", MsgAnswer::No, false, {"Warning", "Hard Links", "Summary"},
                                    "1/1 File(s) successfuly wiped! \n\nTotal wiped space: 1 kb"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(WipeRun, DecliningEveryHardLinkedFileStartsNoRun)
 {
@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Truncated", QByteArray("t\xE2\x82"), QString::fromUtf8("t\xEF\xBF\xBD\xEF\xBF\xBD")},
                       NameCase{"Newline", QByteArray("new\nline.txt"), QString::fromUtf8("new\xE2\x90\x8Aline.txt")},
                       NameCase{"TabAndDelete", QByteArray("a\tb\x7F"), QString::fromUtf8("a\xE2\x90\x89" "b\xE2\x90\xA1")}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& c) { return std::string(c.param.label); });
 namespace {
 struct FailureCase {
     const char* name;
@@ -483,7 +483,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"SomeFail", {"a.txt", "z.txt"}, {"gone.txt"}, true,
                                   {"Warning", "Summary", "Tessarin - File Wipe Notice"},
                                   "2 Files were in use and could not be wiped"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(WipeRun, ATakenThrowAwayNameIsPassedOverAndKept)
 {
@@ -642,7 +642,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"Warning", "Stop Wiping?"}},
                       // Closing the program finishes the file in hand and asks nothing.
                       StopCase{"Exit", {"a.txt", "c.txt"}, false, true, MsgAnswer::Yes, true, false, {"Warning"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(WipeRun, ClockAndBlinkTickDuringTheRun)
 {

@@ -101,10 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(EntryDialogMode::Add, EntryDialogMode::Edit),
                        ::testing::Values(NotesChild, OptionsChild),
                        ::testing::Values(CloseBy::Reject, CloseBy::Close, CloseBy::Delete, CloseBy::OwnerDestroyed)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param) == EntryDialogMode::Add ? "Add" : "Edit")
-               + (std::get<1>(info.param).window == NotesChild.window ? "Notes" : "Options")
-               + name(std::get<2>(info.param));
+    [](const auto& c) {
+        return std::string(std::get<0>(c.param) == EntryDialogMode::Add ? "Add" : "Edit")
+               + (std::get<1>(c.param).window == NotesChild.window ? "Notes" : "Options")
+               + name(std::get<2>(c.param));
     });
 
 class WindowOwnersTest : public ::testing::Test

@@ -666,7 +666,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenWindowCase{"EditWindow", "FRM_ADD", [](FrmMain* m) { m->runCommand(QStringLiteral("MNU_EDIT_ENTRY")); }, false},
         OpenWindowCase{"ProgramShortcuts", "FRM_PROGRAMS", [](FrmMain* m) { m->runCommand(QStringLiteral("MNU_PROGRAM")); }, false},
         OpenWindowCase{"ExpiredEntries", "FRM_EXPIRATIONS", [](FrmMain* m) { m->showExpirations(); }, true}),
-    [](const ::testing::TestParamInfo<OpenWindowCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OpenWindowCase>& c) { return std::string(c.param.name); });
 
 TEST_F(LockWindow, ACopyIsClearedOnTimeAfterTheFileIsClosed)
 {
