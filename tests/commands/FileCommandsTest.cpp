@@ -247,6 +247,8 @@ struct NewFileCase
     NewFileResult result;
 };
 
+void PrintTo(const NewFileCase& c, std::ostream* os) { *os << c.name; }
+
 class NewFileChecks : public FileCommands, public ::testing::WithParamInterface<NewFileCase>
 {
 };

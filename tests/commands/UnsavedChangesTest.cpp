@@ -24,6 +24,8 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info)
     return std::string(commands[int(info.param.command)]) + answers[int(info.param.answer)];
 }
 
+void PrintTo(const Case& c, std::ostream* os) { *os << caseName(::testing::TestParamInfo<Case>(c, 0)); }
+
 class UnsavedChanges : public CommandTest, public ::testing::WithParamInterface<Case>
 {
 protected:

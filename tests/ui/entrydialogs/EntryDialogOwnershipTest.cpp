@@ -43,6 +43,8 @@ struct Child
     const char* button;
     const char* window;
 };
+void PrintTo(const Child& c, std::ostream* os) { *os << c.window; }
+void PrintTo(CloseBy how, std::ostream* os) { *os << name(how); }
 const Child NotesChild{"CMD_NOTES", "FRM_ADD_NOTES"};
 const Child OptionsChild{"CMD_CONFIG_PASSWORD", "FRM_PASSWORDS"};
 

@@ -625,6 +625,8 @@ struct OpenWindowCase
     bool locksAtOnce;
 };
 
+void PrintTo(const OpenWindowCase& c, std::ostream* os) { *os << c.name; }
+
 class LockWhileOpen : public LockWindow, public ::testing::WithParamInterface<OpenWindowCase>
 {
 };
