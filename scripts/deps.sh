@@ -13,7 +13,6 @@ PACKAGES=(
   fonts-dejavu-core
   poppler-utils
   desktop-file-utils xdg-utils
-  xvfb xauth xclip
 )
 
 SUDO=""
