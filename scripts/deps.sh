@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-dejavu-core
   poppler-utils
   desktop-file-utils xdg-utils
+  xvfb xauth xclip
 )
 
 SUDO=""

@@ -60,7 +60,7 @@ void MNU_COPY_ALL_ENTRIES(CommandContext& c)
 {
     if (!c.state.fileOpen)
         return;
-    c.main.setMainEnabled(false);
+    const MainHold hold = holdMain(&c.main);
     c.prompter.status(QStringLiteral("Copying All Entries..."));
     c.prompter.processEvents();
     QString text = ClipboardTexts::allEntries(c.state.file.table, [&](int slot, int last) {
@@ -72,7 +72,6 @@ void MNU_COPY_ALL_ENTRIES(CommandContext& c)
     putOnClipboard(c, text);
     logIgnoringFailure(c, LogEvent::AllEntriesCopied);
     hideStatus(c);
-    c.main.setMainEnabled(true);
 }
 
 void MNU_COPY_LIST(CommandContext& c, const QStringList& titles)

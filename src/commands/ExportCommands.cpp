@@ -53,7 +53,7 @@ void MNU_DATABASE(CommandContext& c)
         return;
     }
 
-    c.main.setMainEnabled(false);
+    const MainHold hold = holdMain(&c.main);
     c.prompter.status(QStringLiteral("Creating Database..."));
     const QString path = QDir(s.programDir).filePath(name);
     const Error e = DatabaseExport::write(s.file.table, path, password, [&](int percent) {
@@ -68,5 +68,4 @@ void MNU_DATABASE(CommandContext& c)
     else
         tell(c.prompter, MsgIcon::None, QString(),
              {QStringLiteral("The database was created successfully!"), QString(), path});
-    c.main.setMainEnabled(true);
 }

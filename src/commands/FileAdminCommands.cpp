@@ -50,7 +50,6 @@ void sendTo(CommandContext& c, const QString& folder, const QString& status, con
         hideStatus(c);
         tell(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - Drive Not Ready"),
              {t.notReady1, QStringLiteral("is available and try again.")});
-        c.main.setMainEnabled(true);
         return;
     }
     const QString target = QDir(folder).filePath(safeFileTitle(c.state) + QStringLiteral(".tsp"));
@@ -68,7 +67,6 @@ void sendTo(CommandContext& c, const QString& folder, const QString& status, con
         tell(c.prompter, MsgIcon::Information, QStringLiteral("Tessarin - File copied"),
              {QStringLiteral("File copied successfully to:"), QString(), folder});
     }
-    c.main.setMainEnabled(true);
 }
 
 } // namespace
@@ -128,7 +126,6 @@ ChangePasswordResult changeFilePassword(CommandContext& c, const ChangePasswordI
     }
     logEvent(c, QStringLiteral("FRM_CHANGE_FILE_PASSWORD: CMD_OK_CLICK"), LogEvent::FilePasswordChanged);
     s.markChanged();
-    c.main.setMainEnabled(true);
     return ChangePasswordResult::Changed;
 }
 
@@ -177,7 +174,6 @@ ChangeTitleResult changeFileTitle(CommandContext& c, const QString& typed)
         showStandardError(c.prompter, Error::fromErrno(error, QStringLiteral("Tessarin"), oldPath),
                           ErrorPlace::ChangeFileTitle);
         s.markChanged();
-        c.main.setMainEnabled(true);
         return ChangeTitleResult::Failed;
     }
     syncFolderOf(newPath);
@@ -188,7 +184,6 @@ ChangeTitleResult changeFileTitle(CommandContext& c, const QString& typed)
     logEvent(c, ErrorPlace::ChangeFileTitle, LogEvent::FileTitleChanged,
              oldPath + QStringLiteral(" --> ") + title + extension);
     s.markChanged();
-    c.main.setMainEnabled(true);
     c.main.setFileTitle(FixedText::trimmed(s.file.header.text(HeaderField::FileTitle)));
     return ChangeTitleResult::Changed;
 }
@@ -224,7 +219,7 @@ void MNU_DELETE_FILE(CommandContext& c)
              QStringLiteral("Continue with current file delete?")})
         != MsgAnswer::Yes)
         return;
-    c.main.setMainEnabled(false);
+    const MainHold hold = holdMain(&c.main);
     const QString path = s.file.path;
     SUB_CLOSE_FILE(c);
 
@@ -232,7 +227,6 @@ void MNU_DELETE_FILE(CommandContext& c)
     int error = 0;
     if (path.isEmpty() || !tswipe::file::inspect(path, &entry, &error) || !entry.isRegular) {
         // Never saved (or not a file this program wrote): nothing to wipe.
-        c.main.setMainEnabled(true);
         return;
     }
     const QString place = ErrorPlace::DeleteFile;
@@ -243,7 +237,6 @@ void MNU_DELETE_FILE(CommandContext& c)
             // The file stays: it is deleted only after every pass succeeded.
             hideStatus(c);
             showStandardError(c.prompter, Error::fromErrno(error, QStringLiteral("Tessarin"), path), place);
-            c.main.setMainEnabled(true);
             return;
         }
         c.prompter.progress(pass * 100 / 7);
@@ -252,13 +245,11 @@ void MNU_DELETE_FILE(CommandContext& c)
     if (!tswipe::file::removeFile(path, &error)) {
         hideStatus(c);
         showStandardError(c.prompter, Error::fromErrno(error, QStringLiteral("Tessarin"), path), place);
-        c.main.setMainEnabled(true);
         return;
     }
     syncFolderOf(path);
     hideStatus(c);
     tell(c.prompter, MsgIcon::None, QStringLiteral("Tessarin"), {QStringLiteral("The file has been securely wiped.")});
-    c.main.setMainEnabled(true);
 }
 
 // ---- Send to
@@ -294,11 +285,9 @@ void MNU_FLOPPY(CommandContext& c)
              QStringLiteral("floppy drive 'A:'  Is this what you want to do?")})
         != MsgAnswer::Yes)
         return;
-    c.main.setMainEnabled(false);
-    if (!SUB_SAVE_FILE(c)) {
-        c.main.setMainEnabled(true);
+    const MainHold hold = holdMain(&c.main);
+    if (!SUB_SAVE_FILE(c))
         return;
-    }
     const QString volume = c.removableVolume ? c.removableVolume() : firstRemovableVolume();
     sendTo(c, volume, QStringLiteral("Sending to A: Drive..."),
            {QStringLiteral("Floppy drive not ready! Make sure the drive"), QStringLiteral("The floppy drive is full! Insert"),
@@ -308,17 +297,13 @@ void MNU_FLOPPY(CommandContext& c)
 
 void MNU_OTHER(CommandContext& c)
 {
-    c.main.setMainEnabled(false);
-    if (!SUB_SAVE_FILE(c)) {
-        c.main.setMainEnabled(true);
+    const MainHold hold = holdMain(&c.main);
+    if (!SUB_SAVE_FILE(c))
         return;
-    }
     QString folder = c.prompter.chooseFolder(QStringLiteral("Select a folder to copy the file to..."),
                                              QFileInfo(c.state.file.path).absolutePath());
-    if (folder.isEmpty()) {
-        c.main.setMainEnabled(true);
+    if (folder.isEmpty())
         return;
-    }
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     sendTo(c, folder, QStringLiteral("Sending to ") + folder,

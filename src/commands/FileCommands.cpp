@@ -164,95 +164,103 @@ void MNU_OPEN(CommandContext& c)
              {QStringLiteral("You can only select valid Tessarin files! (*.TSP)")});
         return;
     }
-    if (c.state.fileOpen)
-        SUB_CLOSE_FILE(c);
-
-    c.main.dropTopmost();
-    c.main.setMainEnabled(false);
-    c.prompter.processEvents();
-    c.state.stateTag = RunState::Open;
-    c.state.selectedFilePath = path;
-    SUB_OPEN_FILE(c);
+    openChosenFile(c, path, false);
 }
 
-void SUB_OPEN_FILE(CommandContext& c)
+void openChosenFile(CommandContext& c, const QString& path, bool sendBehind)
+{
+    if (c.state.fileOpen)
+        SUB_CLOSE_FILE(c);
+    if (c.main.alwaysOnTop()) {
+        c.main.dropTopmost();
+        if (sendBehind)
+            c.host.lowerMain();
+    }
+    const MainHold hold = holdMain(&c.main);
+    c.prompter.processEvents();
+    c.state.stateTag = RunState::Open;
+    SUB_OPEN_FILE(c, path);
+}
+
+void SUB_OPEN_FILE(CommandContext& c, const QString& path)
 {
     c.prompter.processEvents();
     FileHead head;
-    if (Error e = readHeadOfFile(c.state.selectedFilePath, head)) {
+    if (Error e = readHeadOfFile(path, head)) {
         showStandardError(c.prompter, e, ErrorPlace::OpenFile);
         // Nothing was opened: leave the waiting state behind as well.
         if (c.state.stateTag == RunState::Open)
             c.state.stateTag = RunState::Saved;
-        c.main.setMainEnabled(true);
         return;
     }
     if (!head.encrypted) {
-        SUB_LOAD_FILE(c, QStringLiteral("*"));
+        SUB_LOAD_FILE(c, path, QStringLiteral("*"));
         return;
     }
-    c.state.storedDigest = head.storedDigest;
-    c.host.showOpenPassword();
-}
-
-void openPasswordShown(CommandContext& c)
-{
-    c.state.failedAttempts = 0;
-}
-
-UnlockResult unlockAttempt(CommandContext& c, const QString& typed)
-{
-    QString key;
-    const PasswordCheck check = checkPassword(typed, c.state.storedDigest, &key);
-    if (check != PasswordCheck::Accepted) {
-        tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Decryption Error"),
-             {QStringLiteral("Incorrect decryption password!")});
-        if (check == PasswordCheck::TooShort)
-            return UnlockResult::Refused;
-        ++c.state.failedAttempts;
-        logEvent(c, QStringLiteral("FRM_OPEN_PASSWORD: CMD_UNLOCK_CLICK"), LogEvent::UnlockFileFailed);
-        if (c.state.failedAttempts < 5)
-            return UnlockResult::Wrong;
-        logEvent(c, QStringLiteral("FRM_OPEN_PASSWORD: CMD_UNLOCK_CLICK"), LogEvent::UnlockFailedFileClosed);
-        tell(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - Unlock Error"),
-             {QStringLiteral("There have been too many failed unlock attempts"),
-              QStringLiteral("on this file. This file will now be closed!")});
-        c.state.failedAttempts = 0;
-        c.state.storedDigest.clear();
-        SUB_CLOSE_FILE(c);
-        c.main.setMainEnabled(true);
-        return UnlockResult::ClosedAfterFive;
+    bool gaveUp = false;
+    const std::optional<QString> key = askFileKey(c, path, head.storedDigest, &gaveUp);
+    if (!key) {
+        if (gaveUp)
+            return; // the fifth wrong password closed the file
+        if (isOn(c.state.config.START_MINIMIZED) && c.state.stateTag == RunState::Start)
+            c.host.minimizeMain();
+        c.state.stateTag = RunState::Saved; // nothing is open and nothing is unsaved
+        return;
     }
-
-    c.state.startupPasswordAccepted = true;
-    c.main.setMainEnabled(true);
     c.host.focusMain();
-    if (c.state.stateTag == RunState::Import) {
-        c.state.stateTag = c.state.stateBeforeImport;
-        SUB_MERGE_FILE(c, key);
-    } else {
-        SUB_LOAD_FILE(c, key);
-    }
-    c.state.failedAttempts = 0;
-    return UnlockResult::Accepted;
+    SUB_LOAD_FILE(c, path, *key);
 }
 
-void cancelOpenPassword(CommandContext& c)
+namespace {
+
+// One password typed into the password window, checked against the file's
+// digest; the key of a right one goes to `key`.
+UnlockResult passwordAttempt(CommandContext& c, const QByteArray& digest, const QString& typed, QString* key)
 {
-    c.main.setMainEnabled(true);
-    if (isOn(c.state.config.START_MINIMIZED) && c.state.stateTag == RunState::Start)
-        c.host.minimizeMain();
-    // An abandoned import leaves the open file as it was, unsaved changes
-    // included; otherwise nothing is open and nothing is unsaved.
-    c.state.stateTag = c.state.stateTag == RunState::Import ? c.state.stateBeforeImport : RunState::Saved;
-    c.state.storedDigest.clear();
+    const PasswordCheck check = checkPassword(typed, digest, key);
+    if (check == PasswordCheck::Accepted) {
+        c.state.failedAttempts = 0;
+        return UnlockResult::Accepted;
+    }
+    tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Decryption Error"),
+         {QStringLiteral("Incorrect decryption password!")});
+    if (check == PasswordCheck::TooShort)
+        return UnlockResult::Refused;
+    ++c.state.failedAttempts;
+    logEvent(c, QStringLiteral("FRM_OPEN_PASSWORD: CMD_UNLOCK_CLICK"), LogEvent::UnlockFileFailed);
+    if (c.state.failedAttempts < 5)
+        return UnlockResult::Wrong;
+    logEvent(c, QStringLiteral("FRM_OPEN_PASSWORD: CMD_UNLOCK_CLICK"), LogEvent::UnlockFailedFileClosed);
+    tell(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - Unlock Error"),
+         {QStringLiteral("There have been too many failed unlock attempts"),
+          QStringLiteral("on this file. This file will now be closed!")});
+    c.state.failedAttempts = 0;
+    SUB_CLOSE_FILE(c);
+    return UnlockResult::ClosedAfterFive;
 }
 
-bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar)
+} // namespace
+
+std::optional<QString> askFileKey(CommandContext& c, const QString& path, const QByteArray& digest, bool* gaveUp)
+{
+    c.state.failedAttempts = 0;
+    std::optional<QString> key;
+    c.host.askOpenPassword(path, [&](const QString& typed) {
+        QString accepted;
+        const UnlockResult r = passwordAttempt(c, digest, typed, &accepted);
+        if (r == UnlockResult::Accepted)
+            key = accepted;
+        else if (r == UnlockResult::ClosedAfterFive && gaveUp)
+            *gaveUp = true;
+        return r;
+    });
+    return key;
+}
+
+bool SUB_LOAD_FILE(CommandContext& c, const QString& path, const QString& keyOrStar)
 {
     ProgramState& s = c.state;
     const bool encrypted = keyOrStar != QLatin1String("*");
-    const QString path = s.selectedFilePath;
 
     FileContent content;
     Error e = readFile(path, keyOrStar, content, &c.prompter);
@@ -274,9 +282,7 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar)
     if (e) {
         content.wipe();
         c.prompter.message(encryptionErrorBox(e));
-        s.storedDigest.clear();
         SUB_CLOSE_FILE(c);
-        c.main.setMainEnabled(true);
         hideStatus(c);
         return false;
     }
@@ -284,7 +290,6 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar)
     s.file.path = path;
 
     c.prompter.progress(0);
-    s.storedDigest.clear();
     s.file.table.setCurrentIndex(0);
 
     c.main.rebuildList(-1);
@@ -326,7 +331,6 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar)
     // inactivity lock and save also cover a file opened after another was
     // closed.
     c.host.startAutoTimers();
-    c.main.setMainEnabled(true);
     // Starting locked holds every command back; a file without password
     // cannot be locked and starts as any other.
     if (s.stateTag == RunState::Start && isOn(s.config.START_LOCKED) && fileCanBeLocked(s))
@@ -395,10 +399,10 @@ void MNU_NEW(CommandContext& c)
 void runNewFileDialog(CommandContext& c)
 {
     c.main.dropTopmost();
-    c.main.setMainEnabled(false);
+    const MainHold hold = holdMain(&c.main);
     if (!c.host.showNewFile())
         return;
-    c.main.setMainEnabled(false);
+    // The add window holds the main window itself from here.
     c.host.showAddEntry();
 }
 
@@ -495,7 +499,6 @@ NewFileResult createNewFile(CommandContext& c, const NewFileInput& in, const std
 
 void cancelNewFile(CommandContext& c)
 {
-    c.main.setMainEnabled(true);
     c.state.stateTag = RunState::Saved;
 }
 
@@ -551,9 +554,8 @@ bool SUB_SAVE_FILE(CommandContext& c)
 
 void MNU_SAVE(CommandContext& c)
 {
-    c.main.setMainEnabled(false);
+    const MainHold hold = holdMain(&c.main);
     SUB_SAVE_FILE(c);
-    c.main.setMainEnabled(true);
 }
 
 void MNU_SAVE_AS(CommandContext& c)
@@ -600,7 +602,7 @@ void MNU_SAVE_AS(CommandContext& c)
     s.file.header.setText(HeaderField::FileDirectory, directoryOf(target));
     s.file.path = target;
 
-    c.main.setMainEnabled(false);
+    const MainHold hold = holdMain(&c.main);
     const QString now = headerDateText(clockOf(c).now());
     s.file.header.setText(HeaderField::CreationDate, now);
     s.file.header.setText(HeaderField::ModificationDate, now);
@@ -615,5 +617,4 @@ void MNU_SAVE_AS(CommandContext& c)
         s.file.header = before;
         s.file.path = beforePath;
     }
-    c.main.setMainEnabled(true);
 }

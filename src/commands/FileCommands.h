@@ -7,6 +7,7 @@
 #include "platform/Prompter.h"
 
 #include <functional>
+#include <optional>
 
 class Launcher;
 
@@ -45,26 +46,25 @@ ChangesPrompt unsavedChangesPrompt(CommandContext& c);
 // The Open command: prompt, file dialog, extension test, then SUB_OPEN_FILE.
 void MNU_OPEN(CommandContext& c);
 
-// Opens ProgramState::selectedFilePath: a plain file is loaded at once, an
-// encrypted one goes through the password dialog.
-void SUB_OPEN_FILE(CommandContext& c);
+// What every way of opening a chosen file does (Open, the quick file list):
+// the open file closes, the main window leaves always-on-top (and, with
+// `sendBehind`, goes behind other windows) and is held while `path` opens.
+void openChosenFile(CommandContext& c, const QString& path, bool sendBehind);
 
-// The password dialog's Decrypt button. Returns what the dialog does next.
-enum class UnlockResult {
-    Refused,        // too short: message only, try again
-    Wrong,          // message, attempt counted, try again
-    ClosedAfterFive,// fifth wrong password: file closed, dialog closes
-    Accepted,       // the file was loaded (or the load failed and said so)
-};
-UnlockResult unlockAttempt(CommandContext& c, const QString& typed);
-// The dialog's Cancel button.
-void cancelOpenPassword(CommandContext& c);
-// When the password dialog opens.
-void openPasswordShown(CommandContext& c);
+// Opens `path`: a plain file is loaded at once, an encrypted one once its
+// password was given in the password window.
+void SUB_OPEN_FILE(CommandContext& c, const QString& path);
 
-// Reads the selected file with K (or "*") into the entry table and makes it
-// the open file. False when the read failed (the file is then closed again).
-bool SUB_LOAD_FILE(CommandContext& c, const QString& keyOrStar);
+// The key of an encrypted file whose head holds `digest`, asked for in the
+// password window until the password is right. Nothing when the window was
+// cancelled, or after the fifth wrong password, which closes the open file
+// and sets `gaveUp`.
+std::optional<QString> askFileKey(CommandContext& c, const QString& path, const QByteArray& digest,
+                                  bool* gaveUp = nullptr);
+
+// Reads `path` with K (or "*") into the entry table and makes it the open
+// file. False when the read failed (the file is then closed again).
+bool SUB_LOAD_FILE(CommandContext& c, const QString& path, const QString& keyOrStar);
 
 // Closes the open file without asking or saving.
 void SUB_CLOSE_FILE(CommandContext& c);

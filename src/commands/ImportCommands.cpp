@@ -41,55 +41,53 @@ void MNU_IMPORT(CommandContext& c)
 void SUB_IMPORT(CommandContext& c)
 {
     ProgramState& s = c.state;
-    c.main.setMainEnabled(false);
+    const MainHold hold = holdMain(&c.main);
 
     FileChoice choice;
     choice.title = QStringLiteral("Select File to Import");
     choice.startDirectory = s.programDir;
     choice.filter = infoFileFilter();
     const QString path = c.prompter.chooseOpenFile(choice);
-    if (path.isEmpty()) {
-        c.main.setMainEnabled(true);
+    if (path.isEmpty())
         return;
-    }
     if (!hasInfoFileExtension(path)) {
         tell(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - File Access Error"),
              {QStringLiteral("You can only select valid Tessarin files! (*.TSP)")});
-        c.main.setMainEnabled(true);
         return;
     }
 
-    s.selectedFilePath = path;
     FileHead head;
     if (Error e = readHeadOfFile(path, head)) {
         showStandardError(c.prompter, e, ErrorPlace::Import);
-        c.main.setMainEnabled(true);
         return;
     }
     if (!head.encrypted) {
-        SUB_MERGE_FILE(c, QStringLiteral("*"));
+        SUB_MERGE_FILE(c, path, QStringLiteral("*"));
         return;
     }
-    s.storedDigest = head.storedDigest;
-    // Cancelling the password dialog gives the file back the state it had:
-    // its unsaved changes stay unsaved.
-    s.stateBeforeImport = s.stateTag;
+    // While the password is asked for the tag says so; cancelling gives the
+    // file back the state it had: its unsaved changes stay unsaved.
+    const RunState before = s.stateTag;
     s.stateTag = RunState::Import;
-    c.host.showOpenPassword();
+    const std::optional<QString> key = askFileKey(c, path, head.storedDigest);
+    if (s.stateTag == RunState::Import)
+        s.stateTag = before;
+    if (!key)
+        return;
+    c.host.focusMain();
+    SUB_MERGE_FILE(c, path, *key);
 }
 
-bool SUB_MERGE_FILE(CommandContext& c, const QString& keyOrStar)
+bool SUB_MERGE_FILE(CommandContext& c, const QString& path, const QString& keyOrStar)
 {
     ProgramState& s = c.state;
     FileContent content;
-    Error e = readFile(s.selectedFilePath, keyOrStar, content, &c.prompter);
+    Error e = readFile(path, keyOrStar, content, &c.prompter);
     c.prompter.progress(0);
-    s.storedDigest.clear();
     if (e) {
         content.wipe();
         c.prompter.message(encryptionErrorBox(e));
         SUB_CLOSE_FILE(c);
-        c.main.setMainEnabled(true);
         c.main.SUB_ENABLE(false);
         hideStatus(c);
         return false;
@@ -101,13 +99,10 @@ bool SUB_MERGE_FILE(CommandContext& c, const QString& keyOrStar)
     content.wipe();
     if (merged.tooMany) {
         hideStatus(c);
-        if (s.stateTag == RunState::Import)
-            s.stateTag = s.stateBeforeImport;
         tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Import Error"),
              {QStringLiteral("The imported entries would take this file beyond %1 entries,")
                   .arg(QLocale().toString(EntryTable::MaxEntries)),
               QStringLiteral("the most a file can hold. Nothing was imported.")});
-        c.main.setMainEnabled(true);
         return true;
     }
 
@@ -117,7 +112,6 @@ bool SUB_MERGE_FILE(CommandContext& c, const QString& keyOrStar)
     hideStatus(c);
     c.main.showEntryCount(s.file.table.count());
     tell(c.prompter, MsgIcon::None, QString(), {QStringLiteral("The file was imported successfully!")});
-    c.main.setMainEnabled(true);
     if (!c.host.mainMinimized())
         c.host.focusMain();
     return true;

@@ -12,6 +12,6 @@ void MNU_IMPORT(CommandContext& c);
 // encrypted one goes through the password dialog first.
 void SUB_IMPORT(CommandContext& c);
 
-// Reads ProgramState::selectedFilePath with K (or "*") and merges it. False
-// when reading failed (the open file is then closed, as after a failed open).
-bool SUB_MERGE_FILE(CommandContext& c, const QString& keyOrStar);
+// Reads `path` with K (or "*") and merges it into the open file. False when
+// reading failed (the open file is then closed, as after a failed open).
+bool SUB_MERGE_FILE(CommandContext& c, const QString& path, const QString& keyOrStar);

@@ -39,15 +39,5 @@ void quickOpen(CommandContext& c, const QString& path)
         return;
     if (c.state.notesWindowOpen)
         c.host.notesWindowBeforeOpen();
-    if (c.state.fileOpen)
-        SUB_CLOSE_FILE(c);
-    if (c.main.alwaysOnTop()) {
-        c.main.dropTopmost();
-        c.host.lowerMain();
-    }
-    c.main.setMainEnabled(false);
-    c.prompter.processEvents();
-    c.state.stateTag = RunState::Open;
-    c.state.selectedFilePath = path;
-    SUB_OPEN_FILE(c);
+    openChosenFile(c, path, true);
 }

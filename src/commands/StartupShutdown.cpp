@@ -39,30 +39,26 @@ void SUB_STARTUP(CommandContext& c)
     if (isOn(cfg.LAST_OPENED) && lastFile != ConfigValue::NoLastFile) {
         if (!QFileInfo(lastFile).isFile()) {
             cfg.LAST_FILE = ConfigValue::NoLastFile;
-            c.main.setMainEnabled(true);
             s.stateTag = RunState::Saved;
         } else {
+            const MainHold hold = holdMain(&c.main);
             c.prompter.processEvents();
-            s.selectedFilePath = lastFile;
             FileHead head;
             // A file too short to carry the head is read as a plain file; the
             // load then reports what is wrong with it.
             if (readHeadOfFile(lastFile, head) || !head.encrypted) {
-                SUB_LOAD_FILE(c, QStringLiteral("*"));
-                c.main.setMainEnabled(true);
+                SUB_LOAD_FILE(c, lastFile, QStringLiteral("*"));
             } else {
-                s.storedDigest = head.storedDigest;
                 if (c.main.alwaysOnTop()) {
                     c.main.dropTopmost();
                     c.host.lowerMain();
                 }
-                c.host.showOpenPassword();
+                SUB_OPEN_FILE(c, lastFile);
             }
         }
     } else {
         if (isOn(cfg.START_MINIMIZED) && s.stateTag == RunState::Start)
             c.host.minimizeMain();
-        c.main.setMainEnabled(true);
         s.stateTag = RunState::Saved;
     }
 
@@ -80,7 +76,7 @@ void SUB_STARTUP(CommandContext& c)
 
 bool mainActivated(CommandContext& c)
 {
-    if (c.state.stateTag != RunState::Start || c.state.startupPasswordAccepted)
+    if (c.state.stateTag != RunState::Start)
         return false;
     SUB_STARTUP(c);
     if (c.state.config.FIRST_RUN != 0) {

@@ -66,17 +66,6 @@ struct ProgramState
     int failedAttempts = 0;      // shared by the password and unlock dialogs
     bool locked = false;
 
-    // The file chosen for an open (dialog, start-up or quick list) and, for
-    // an encrypted one, the 44-character digest read from its head until the
-    // load ends.
-    QString selectedFilePath;
-    QByteArray storedDigest;
-    // Set once the start-up password dialog accepted a password, so start-up
-    // does not run again while that file is being opened.
-    bool startupPasswordAccepted = false;
-    // The state tag an import found, given back when its password dialog is
-    // cancelled.
-    RunState stateBeforeImport = RunState::Saved;
     // The "path too long to be remembered" notice is shown once a run.
     bool lastFileNoticeShown = false;
 

@@ -85,12 +85,11 @@ bool hasDuplicateTitle(const EntryTable& table, const QString& title)
     return false;
 }
 
-// The failure path: the standard box without a place, the main window back,
-// the dialog closed; whatever was written stays.
-EntryOkResult failed(const Error& error, Prompter& prompter, MainWindowApi& main, EntryOkResult result)
+// The failure path: the standard box without a place, the dialog closed (the
+// main window comes back with it); whatever was written stays.
+EntryOkResult failed(const Error& error, Prompter& prompter, EntryOkResult result)
 {
     showStandardError(prompter, error, QString());
-    main.setMainEnabled(true);
     result.outcome = EntryOkResult::Close;
     return result;
 }
@@ -144,7 +143,7 @@ EntryOkResult acceptEntry(EntryDialogMode mode, const EntryInput& input, const Q
         if (index < 0 || index >= table.slotCount())
             return failed(Error::make(Error::BadArgument, QStringLiteral("Tessarin"),
                                       QStringLiteral("There is no current entry to change.")),
-                          prompter, main, result);
+                          prompter, result);
         EntryRecord& record = table.at(index);
         writeFields(record, input, result.url, expiration, state.notesBuffer);
         record.setText(EntryField::ModifiedDate, todayText);
@@ -177,7 +176,7 @@ EntryOkResult acceptEntry(EntryDialogMode mode, const EntryInput& input, const Q
         if (index < 0)
             return failed(Error::make(Error::TableFull, QStringLiteral("Tessarin"),
                                       QStringLiteral("The information file can hold no more entries.")),
-                          prompter, main, result);
+                          prompter, result);
         table.setCurrentIndex(index);
 
         result.tableIndex = index;
@@ -189,9 +188,8 @@ EntryOkResult acceptEntry(EntryDialogMode mode, const EntryInput& input, const Q
     }
 
     if (logError)
-        return failed(logError, prompter, main, result);
+        return failed(logError, prompter, result);
 
-    main.setMainEnabled(true);
     if (mode == EntryDialogMode::Add) {
         main.SUB_ENABLE(true);
         if (state.notesWindowOpen)

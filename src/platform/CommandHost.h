@@ -21,7 +21,7 @@ class CommandHost : public virtual CommandStates,
 class NullCommandHost : public NullMainWindow, public CommandHost
 {
 public:
-    void showOpenPassword() override {}
+    void askOpenPassword(const QString&, const PasswordValidator&) override {}
     bool showNewFile() override { return false; }
     void showAddEntry() override {}
     void showWelcome() override {}

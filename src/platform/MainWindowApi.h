@@ -30,15 +30,15 @@ public:
     void armClipboardIndicator() override {}
     void copyToClipboard(const QString&) override {}
 
-    // Holds reach setMainEnabled, so a double that records the window's
-    // state sees every hold as well.
+    // The first hold taken and the last one given back reach
+    // setMainEnabled, where a double records the window's state.
     std::shared_ptr<MainHoldCount> holds() override
     {
         if (!m_holds)
             m_holds = std::make_shared<MainHoldCount>([this](bool held) { setMainEnabled(!held); });
         return m_holds;
     }
-    void setMainEnabled(bool) override {}
+    virtual void setMainEnabled(bool) {}
     void dropTopmost() override {}
     bool alwaysOnTop() const override { return false; }
     QRect mainGeometry() const override { return QRect(); }

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 // What the program's logic asks of its windows, one interface per concern.
 // The main window implements all of them; MainWindowApi and CommandHost
 // gather them for the logic that needs them, and their Null... classes let a
@@ -53,9 +55,6 @@ public:
     // The count every hold on this window goes through (see MainHold); null
     // when nothing can hold it.
     virtual std::shared_ptr<MainHoldCount> holds() = 0;
-    // The commands' own hold, one at most: false takes it, true gives it
-    // back. Whatever else holds the window (a dialog, the lock) still does.
-    virtual void setMainEnabled(bool enabled) = 0;
     // Dialogs leave always-on-top while they run.
     virtual void dropTopmost() = 0;
     virtual bool alwaysOnTop() const = 0;
@@ -77,14 +76,27 @@ inline MainHold holdMain(MainFrame* main)
     return main ? MainHold(main->holds()) : MainHold();
 }
 
+// What the password window does after a password was checked.
+enum class UnlockResult {
+    Refused,        // too short: message only, try again
+    Wrong,          // message, attempt counted, try again
+    ClosedAfterFive,// fifth wrong password: the window closes, nothing is opened
+    Accepted,       // the password is right: the window closes
+};
+
+// Checks one typed password and says what happens next.
+using PasswordValidator = std::function<UnlockResult(const QString& typed)>;
+
 // The windows the file commands, start-up and shutdown lead to.
 class WindowOpener
 {
 public:
     virtual ~WindowOpener() = default;
-    // FRM_OPEN_PASSWORD for ProgramState::selectedFilePath, shown modally. The
-    // dialog drives unlockAttempt() / cancelOpenPassword() itself.
-    virtual void showOpenPassword() = 0;
+    // FRM_OPEN_PASSWORD for the file at `path`, modally. Every password typed
+    // goes to `check`; the window closes once it answers Accepted or
+    // ClosedAfterFive, or when it is cancelled. The caller keeps what the
+    // check accepted.
+    virtual void askOpenPassword(const QString& path, const PasswordValidator& check) = 0;
     // FRM_NEW_FILE, modally; true when a file was created.
     virtual bool showNewFile() = 0;
     // FRM_ADD in add mode for the first entry of a new file (it suggests a

@@ -28,8 +28,9 @@ public:
     // MainWindowApi
     void SUB_ENABLE(bool enabled) override { calls << (enabled ? "SUB_ENABLE(true)" : "SUB_ENABLE(false)"); }
     void setNoFileState() override { calls << "noFileState"; }
-    std::shared_ptr<MainHoldCount> holds() override { return nullptr; } // the commands hold nothing themselves
-    void setMainEnabled(bool enabled) override { mainEnabled = enabled; }
+    // A command's hold switches the window off until it ends.
+    std::shared_ptr<MainHoldCount> holds() override { return holdCount; }
+    std::shared_ptr<MainHoldCount> holdCount = std::make_shared<MainHoldCount>([this](bool held) { mainEnabled = !held; });
     void dropTopmost() override { onTop = false; }
     void rebuildList(int tableIndex) override { calls << QStringLiteral("rebuildList(%1)").arg(tableIndex); }
     void showEntryCount(int count) override { entryCount = count; }
@@ -44,16 +45,17 @@ public:
     bool alwaysOnTop() const override { return onTop; }
 
     // CommandHost
-    void showOpenPassword() override
+    // The password window: the scripted passwords one after another, then
+    // Cancel.
+    void askOpenPassword(const QString& path, const PasswordValidator& check) override
     {
         ++passwordDialogs;
-        openPasswordShown(*ctx);
+        askedFor = path;
         while (!passwords.isEmpty()) {
-            const UnlockResult r = unlockAttempt(*ctx, passwords.dequeue());
+            const UnlockResult r = check(passwords.dequeue());
             if (r == UnlockResult::Accepted || r == UnlockResult::ClosedAfterFive)
                 return;
         }
-        cancelOpenPassword(*ctx);
     }
     bool showNewFile() override
     {
@@ -68,6 +70,7 @@ public:
     void showAddEntry() override
     {
         ++addDialogs;
+        addWindow = MainHold(holdCount); // open until the test ends
         if (onAddEntry)
             onAddEntry();
     }
@@ -104,6 +107,7 @@ public:
     void removeTrayIcon() override { calls << "removeTrayIcon"; }
 
     QStringList calls;
+    QString askedFor;
     bool mainEnabled = true, onTop = false, minimized = false, visible = true, splashChecked = false;
     int entryCount = -1, passwordDialogs = 0, newFileDialogs = 0, welcomes = 0, clipboardClears = 0;
     QString fileTitle;
@@ -114,6 +118,7 @@ public:
     std::function<void()> onAddEntry;
     int expirationsLoads = 0;
     bool expirationsShow = false; // what the expirations window answers
+    MainHold addWindow;           // last: given back before the rest goes
 };
 
 // A temporary program directory with its configuration, log and state.

@@ -124,7 +124,7 @@ TEST_F(FileCommands, PasswordDialogRefusesShortPasswordsWithoutCountingThem)
     EXPECT_EQ(logText().count(QStringLiteral("UNLOCK FILE FAILED")), 1); // only the 8-character one
     EXPECT_TRUE(state.fileOpen);
     EXPECT_EQ(state.failedAttempts, 0);
-    EXPECT_TRUE(state.storedDigest.isEmpty());
+    EXPECT_EQ(windows.askedFor, file); // the chosen file, named as it is
     EXPECT_TRUE(logText().contains(QStringLiteral("FILE OPENED (Decrypted OK) ") + file));
     EXPECT_TRUE(prompter.statuses.contains(QStringLiteral("Decrypting File...")));
 }

@@ -15,11 +15,12 @@ protected:
     // Opens a file with one entry, with or without a password.
     void open(const QString& password)
     {
-        state.selectedFilePath = writeFile(QStringLiteral("Vault"), {QStringLiteral("one")}, password);
-        ASSERT_TRUE(SUB_LOAD_FILE(ctx, password.isEmpty() ? QStringLiteral("*") : deriveKey(password)));
+        vault = writeFile(QStringLiteral("Vault"), {QStringLiteral("one")}, password);
+        ASSERT_TRUE(SUB_LOAD_FILE(ctx, vault, password.isEmpty() ? QStringLiteral("*") : deriveKey(password)));
         prompter.messages.clear();
         windows.calls.clear();
     }
+    QString vault;
 };
 
 TEST_F(WindowLock, AFileWithoutPasswordCannotBeLockedAndSaysSo)
@@ -95,28 +96,26 @@ TEST_F(WindowLock, StartingLockedLocksAFileWithAPasswordInsteadOfEnablingItsComm
     open(kPassword);
     // open() cleared the calls; load again to see them.
     state.stateTag = RunState::Start;
-    ASSERT_TRUE(SUB_LOAD_FILE(ctx, deriveKey(kPassword)));
+    ASSERT_TRUE(SUB_LOAD_FILE(ctx, vault, deriveKey(kPassword)));
     EXPECT_TRUE(windows.calls.contains(QStringLiteral("lockWindow")));
     EXPECT_FALSE(windows.calls.contains(QStringLiteral("SUB_ENABLE(true)")));
     EXPECT_TRUE(windows.mainEnabled);
 
     windows.calls.clear();
     state.stateTag = RunState::Start;
-    state.selectedFilePath = writeFile(QStringLiteral("Open"), {QStringLiteral("one")}, QString());
-    ASSERT_TRUE(SUB_LOAD_FILE(ctx, QStringLiteral("*")));
+    ASSERT_TRUE(SUB_LOAD_FILE(ctx, writeFile(QStringLiteral("Open"), {QStringLiteral("one")}, QString()), QStringLiteral("*")));
     EXPECT_FALSE(windows.calls.contains(QStringLiteral("lockWindow")));
     EXPECT_TRUE(windows.calls.contains(QStringLiteral("SUB_ENABLE(true)")));
 
     windows.calls.clear(); // only at start
-    state.selectedFilePath = writeFile(QStringLiteral("Later"), {QStringLiteral("one")}, kPassword);
-    ASSERT_TRUE(SUB_LOAD_FILE(ctx, deriveKey(kPassword)));
+    ASSERT_TRUE(SUB_LOAD_FILE(ctx, writeFile(QStringLiteral("Later"), {QStringLiteral("one")}, kPassword), deriveKey(kPassword)));
     EXPECT_FALSE(windows.calls.contains(QStringLiteral("lockWindow")));
 }
 
 TEST_F(WindowLock, TimersRunWithAFileStopWithItAndTheTrayIconGoesAtShutdown)
 {
     open(kPassword);
-    ASSERT_TRUE(SUB_LOAD_FILE(ctx, deriveKey(kPassword)));
+    ASSERT_TRUE(SUB_LOAD_FILE(ctx, vault, deriveKey(kPassword)));
     EXPECT_TRUE(windows.calls.contains(QStringLiteral("startAutoTimers")));
     SUB_CLOSE_FILE(ctx);
     EXPECT_TRUE(windows.calls.contains(QStringLiteral("stopFileTimers")));

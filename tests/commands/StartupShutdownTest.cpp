@@ -30,11 +30,26 @@ TEST_F(Startup, ReopensTheLastEncryptedFileThroughItsPasswordDialog)
     EXPECT_TRUE(mainActivated(ctx));
     EXPECT_FALSE(windows.onTop); // the password dialog does not sit behind a topmost window
     EXPECT_TRUE(state.fileOpen);
-    EXPECT_TRUE(state.startupPasswordAccepted);
     EXPECT_TRUE(windows.minimized); // applied as the start-up open completes
     EXPECT_EQ(state.stateTag, RunState::Saved);
+    EXPECT_TRUE(windows.mainEnabled);
     EXPECT_FALSE(mainActivated(ctx));
     EXPECT_EQ(windows.passwordDialogs, 1);
+}
+
+TEST_F(Startup, CancellingTheStartUpPasswordLeavesNoFileOpenAndStartsMinimised)
+{
+    state.config.LAST_FILE = writeFile(QStringLiteral("Vault"), {QStringLiteral("one")}, QStringLiteral("password-1"));
+    state.config.START_MINIMIZED = 1;
+    state.failedAttempts = 3;
+    windows.passwords << QStringLiteral("wrong-password"); // then Cancel
+
+    EXPECT_TRUE(mainActivated(ctx));
+    EXPECT_FALSE(state.fileOpen);
+    EXPECT_TRUE(windows.minimized);
+    EXPECT_EQ(state.stateTag, RunState::Saved);
+    EXPECT_EQ(state.failedAttempts, 1); // counted afresh for this window
+    EXPECT_TRUE(windows.mainEnabled);
 }
 
 TEST_F(Startup, ADeletedLastFileIsDroppedSilently)

@@ -69,7 +69,8 @@ TEST_F(EntryRulesTest, AddWithOnlyATitleStoresABlankEntry)
         EXPECT_TRUE(t.text(0, f).isEmpty()) << f;
     EXPECT_EQ(t.state.stateTag, RunState::Changed);
     EXPECT_TRUE(t.logText().contains(QStringLiteral(" ENTRY ADDED - Bank")));
-    EXPECT_EQ(main.calls, (QStringList{"rebuildList 0", "showEntryCount 1", "setMainEnabled 1", "SUB_ENABLE 1"}));
+    // The main window comes back when the window closes, not here.
+    EXPECT_EQ(main.calls, (QStringList{"rebuildList 0", "showEntryCount 1", "SUB_ENABLE 1"}));
 }
 
 TEST_F(EntryRulesTest, AddSecondEntryGrowsTheTableAndDisablesNotesWhileTheNotesWindowIsOpen)
@@ -231,7 +232,7 @@ TEST_F(EntryRulesTest, EditWritesTheCurrentEntryAndKeepsItsCreatedDate)
     EXPECT_EQ(t.state.file.table.currentIndex(), index);
     EXPECT_EQ(t.state.stateTag, RunState::Changed);
     EXPECT_TRUE(t.logText().contains(QStringLiteral(" ENTRY MODIFIED - zz top")));
-    EXPECT_EQ(main.calls, (QStringList{"rebuildList 1", "setMainEnabled 1"}));
+    EXPECT_EQ(main.calls, (QStringList{"rebuildList 1"}));
 
     // Clearing the file drops the parameters too.
     in.applicationPath = NoFileSpecified;

@@ -3,7 +3,6 @@
 #include "crypto/SecretWipe.h"
 #include "ui/widgets/WindowSupport.h"
 #include "ui/widgets/DrawnIcons.h"
-#include "store/KeyDerivation.h"
 #include "ui/widgets/MaskedEdit.h"
 
 #include <QDialogButtonBox>
@@ -11,9 +10,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-FrmOpenPassword::FrmOpenPassword(CommandContext& c, QWidget* parent)
+FrmOpenPassword::FrmOpenPassword(CommandContext& c, const QString& path, PasswordValidator check, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
-    , m_c(c)
+    , m_check(std::move(check))
 {
     setObjectName(QStringLiteral("FRM_OPEN_PASSWORD"));
     setWindowTitle(QStringLiteral("Decrypt Information File"));
@@ -28,7 +27,7 @@ FrmOpenPassword::FrmOpenPassword(CommandContext& c, QWidget* parent)
     auto* fileHeading = new QLabel(QStringLiteral("File Name"), this);
     WindowSupport::makeHeading(fileHeading, 0);
     grid->addWidget(fileHeading, 0, 1);
-    auto* fileName = new QLabel(c.state.selectedFilePath, this); // as it is: another case names another file
+    auto* fileName = new QLabel(path, this); // as it is: another case names another file
     fileName->setObjectName(QStringLiteral("LBL_FILE_NAME"));
     fileName->setTextFormat(Qt::PlainText);
     fileName->setWordWrap(true);
@@ -55,7 +54,6 @@ FrmOpenPassword::FrmOpenPassword(CommandContext& c, QWidget* parent)
     setFixedSize(sizeHint());
     move(c.main.mainGeometry().topLeft()); // at the main window's top-left corner
     m_password->setFocus();
-    openPasswordShown(c);
 }
 
 void FrmOpenPassword::onUnlock()
@@ -63,10 +61,7 @@ void FrmOpenPassword::onUnlock()
     if (m_done)
         return;
     QString typed = m_password->text();
-    // The window goes out of the way before the file is read.
-    if (checkPassword(typed, m_c.state.storedDigest) == PasswordCheck::Accepted)
-        hide();
-    const UnlockResult result = unlockAttempt(m_c, typed);
+    const UnlockResult result = m_check ? m_check(typed) : UnlockResult::ClosedAfterFive;
     SecretWipe::wipe(typed); // overwritten unless the box still holds it
     switch (result) {
     case UnlockResult::Refused:
@@ -89,7 +84,6 @@ void FrmOpenPassword::reject()
     if (!m_done) {
         m_done = true;
         wipeLineEdit(m_password);
-        cancelOpenPassword(m_c);
     }
     QDialog::reject();
 }

@@ -7,14 +7,15 @@
 class QLineEdit;
 class QPushButton;
 
-// "Decrypt Information File": asks for the password of the selected file.
-// Decrypt runs the password rule (too short, wrong, the fifth closes the
-// file) and, once accepted, the load; Cancel leaves no file open.
+// "Decrypt Information File": asks for the password of the file at `path`.
+// Decrypt hands the typed password to `check` (too short, wrong, the fifth
+// wrong one) and closes once it is accepted or after the fifth; the caller
+// opens the file. Cancel closes it with nothing accepted.
 class FrmOpenPassword : public QDialog
 {
     Q_OBJECT
 public:
-    FrmOpenPassword(CommandContext& c, QWidget* parent = nullptr);
+    FrmOpenPassword(CommandContext& c, const QString& path, PasswordValidator check, QWidget* parent = nullptr);
 
     QLineEdit* passwordEdit() const { return m_password; }
 
@@ -22,7 +23,7 @@ public:
     void reject() override; // Cancel, Esc and the close box
 
 private:
-    CommandContext& m_c;
+    PasswordValidator m_check;
     QLineEdit* m_password = nullptr;
     bool m_done = false;
 };

@@ -113,9 +113,7 @@ FrmAdd::~FrmAdd()
     // window's loop too; the code waiting on it finds this window gone.
     if (m_child)
         m_child->reject();
-    // Deleted by its keeper before it closed: the main window comes back.
-    if (!m_finished)
-        m_main.setMainEnabled(true);
+    // The hold on the main window ends with this window (ModalRun.h).
 }
 
 // ------------------------------------------------------------------ building
@@ -622,25 +620,18 @@ void FrmAdd::onOk()
         return;
     if (result.url != m_url->text())
         m_url->setText(result.url);
-    if (result.outcome == EntryOkResult::Close) {
-        m_finished = true; // acceptEntry() enabled the main window
+    if (result.outcome == EntryOkResult::Close)
         QDialog::done(Accepted);
-    }
 }
 
 void FrmAdd::ownerGone()
 {
-    m_finished = true; // the main window is no more: nothing to enable
-    close();
+    close(); // the main window is no more: its hold is forgotten, not given back
 }
 
 void FrmAdd::done(int result)
 {
     if (m_child)
         m_child->reject();
-    if (!m_finished) {
-        m_finished = true;
-        m_main.setMainEnabled(true);
-    }
     QDialog::done(result);
 }

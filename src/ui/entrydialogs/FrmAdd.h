@@ -140,5 +140,4 @@ private:
     bool m_shown = false;
     bool m_masked = false;
     bool m_settingPicker = false; // the program, not the user, is moving the picker
-    bool m_finished = false;
 };

@@ -652,7 +652,7 @@ void FrmMain::activated()
 {
     if (m_onTopChecked && !m_state.notesWindowOpen)
         applyTopmost(true);
-    if (m_state.stateTag != RunState::Start || m_state.startupPasswordAccepted || m_activationQueued
+    if (m_state.stateTag != RunState::Start || m_activationQueued
         || m_inStartup)
         return;
     m_activationQueued = true;
@@ -1030,14 +1030,6 @@ void FrmMain::setNewFileState()
     m_changeFileTitleItem->setEnabled(true);
 }
 
-void FrmMain::setMainEnabled(bool enabled)
-{
-    if (enabled)
-        m_commandHold.release();
-    else if (!m_commandHold.holding())
-        m_commandHold = MainHold(m_holdCount);
-}
-
 void FrmMain::holdsChanged(bool held)
 {
     if (held) {
@@ -1093,9 +1085,10 @@ void FrmMain::armClipboardIndicator()
 
 // ---------------------------------------------------------------- host
 
-void FrmMain::showOpenPassword()
+void FrmMain::askOpenPassword(const QString& path, const PasswordValidator& check)
 {
-    runModal<FrmOpenPassword>(this, nullptr, m_ctx);
+    // The command that asks holds this window meanwhile.
+    runModal<FrmOpenPassword>(this, nullptr, m_ctx, path, check);
 }
 
 bool FrmMain::showNewFile()

@@ -89,7 +89,6 @@ public:
     void SUB_ENABLE(bool enabled) override;
     void setNoFileState() override;
     std::shared_ptr<MainHoldCount> holds() override { return m_holdCount; }
-    void setMainEnabled(bool enabled) override;
     // Whether a command may run now: nothing holds the window and it is not
     // locked. The lock's own routes (the lock button, Ctrl+L, the tray's
     // lock, restore and exit) are the only ones open while it is locked.
@@ -108,7 +107,7 @@ public:
     bool alwaysOnTop() const override { return m_topmost; }
 
     // ---- CommandHost
-    void showOpenPassword() override;
+    void askOpenPassword(const QString& path, const PasswordValidator& check) override;
     bool showNewFile() override;
     void showAddEntry() override;
     void showWelcome() override;
@@ -325,7 +324,6 @@ private:
     QPointer<FrmAdd> m_entryDialog;             // FRM_ADD while open
     QPointer<QWidget> m_focusBeforeDisable;
     std::shared_ptr<MainHoldCount> m_holdCount; // every hold on this window
-    MainHold m_commandHold;                     // the commands' own hold (setMainEnabled)
     QActionGroup* m_commandGate = nullptr;      // every item but the lock's own routes
 
     bool m_topmost = false;

@@ -68,31 +68,43 @@ TEST_F(Dialogs, NewFileEnablesCreateAsTheBoxesChangeAndTheNoPasswordBoxClearsThe
     EXPECT_TRUE(windows.mainEnabled);
 }
 
-TEST_F(Dialogs, OpenPasswordShowsTheFileAsItIsAndRefusesShortPasswords)
+TEST_F(Dialogs, OpenPasswordShowsTheFileAsItIsAndClosesOnlyOnTheCheckersWord)
 {
-    state.selectedFilePath = path(QStringLiteral("Vault.TSP"));
-    state.storedDigest = passwordDigest(deriveKey(QStringLiteral("password-1")));
-    state.failedAttempts = 3;
-    FrmOpenPassword d(ctx);
-    EXPECT_EQ(state.failedAttempts, 0);
-    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LBL_FILE_NAME"))->text(), state.selectedFilePath); // never lower-cased
+    const QString file = path(QStringLiteral("Vault.TSP"));
+    QStringList typed;
+    QList<UnlockResult> answers{UnlockResult::Refused, UnlockResult::Wrong, UnlockResult::Accepted};
+    FrmOpenPassword d(ctx, file, [&](const QString& t) {
+        typed << t;
+        return answers.takeFirst();
+    });
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LBL_FILE_NAME"))->text(), file); // never lower-cased
     EXPECT_EQ(d.pos(), windows.mainGeometry().topLeft());
     d.show();
+    auto* decrypt = d.findChild<QPushButton*>(QStringLiteral("CMD_UNLOCK"));
     d.passwordEdit()->setText(QStringLiteral("short"));
-    d.findChild<QPushButton*>(QStringLiteral("CMD_UNLOCK"))->click();
+    decrypt->click();
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(state.failedAttempts, 0);
     d.passwordEdit()->setText(QStringLiteral("wrong-password"));
-    d.findChild<QPushButton*>(QStringLiteral("CMD_UNLOCK"))->click();
-    EXPECT_EQ(state.failedAttempts, 1);
-    EXPECT_EQ(d.passwordEdit()->selectedText(), QStringLiteral("wrong-password"));
-
-    state.stateTag = RunState::Start;
-    state.config.START_MINIMIZED = 1;
-    d.reject();
-    EXPECT_TRUE(windows.minimized);
-    EXPECT_EQ(state.stateTag, RunState::Saved);
+    decrypt->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.passwordEdit()->selectedText(), QStringLiteral("wrong-password")); // ready to be typed over
+    d.passwordEdit()->setText(QStringLiteral("password-1"));
+    decrypt->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(typed, (QStringList{"short", "wrong-password", "password-1"}));
     EXPECT_TRUE(d.passwordEdit()->text().isEmpty()); // the typed text does not linger
+
+    // Cancel asks nothing more and leaves nothing in the box.
+    FrmOpenPassword cancelled(ctx, file, [&](const QString& t) {
+        typed << t;
+        return UnlockResult::Wrong;
+    });
+    cancelled.show();
+    cancelled.passwordEdit()->setText(QStringLiteral("half-typed"));
+    cancelled.reject();
+    EXPECT_EQ(typed.size(), 3);
+    EXPECT_TRUE(cancelled.passwordEdit()->text().isEmpty());
 }
 
 TEST(Splash, HiddenSplashAsksForTheMainWindowOnTheFirstTick)

@@ -57,9 +57,9 @@ TEST_F(Finding, OpeningAFileShowsItsExpiredEntriesWhenSoConfigured)
     // The main window waits while it is open, and comes back when it closes.
     QTRY_VERIFY(!w->isEnabled());
     EXPECT_TRUE(run.state.expirationsWindowOpen);
-    // The end of a blocking dialog around the open enables the main window
-    // once more: it is held again.
-    w->setMainEnabled(true);
+    // A blocking dialog around the open that ends gives back only its own
+    // hold: the window stays held.
+    MainHold(w->holds()).release();
     QTRY_VERIFY(!w->isEnabled());
     shown->close();
     EXPECT_TRUE(w->isEnabled());

@@ -594,8 +594,7 @@ TEST_F(LockWindow, GivingTheWindowBackLeavesALockedWindowLocked)
     }
     {
         MainHold work(w->holds()); // long work, as the commands hold the window
-        w->setMainEnabled(false);
-        w->setMainEnabled(true);
+        MainHold dialog(w->holds());
         w->SUB_ENABLE(true);
     }
     EXPECT_TRUE(w->windowLocked());

@@ -375,8 +375,7 @@ TEST_F(MainWindow, TheKeyboardReturnsToTheListAfterADialogOrAToolBarClick)
     openWith({makeEntry(QStringLiteral("one")), makeEntry(QStringLiteral("two"))});
     EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("PIC_FOCUS"))->focusPolicy(), Qt::NoFocus);
     w->list()->setFocus();
-    w->setMainEnabled(false); // as every dialog and long work does
-    w->setMainEnabled(true);
+    MainHold(w->holds()).release(); // as every dialog and long work does
     QTRY_COMPARE(w->focusWidget(), static_cast<QWidget*>(w->list()));
 
     w->findChild<QWidget*>(QStringLiteral("LBL_TITLE"))->setFocus();
