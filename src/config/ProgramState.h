@@ -27,21 +27,6 @@ struct InactivityCounters
 // file, or waiting for the password of a file to import.
 enum class RunState { Start, Saved, Changed, Pause, Open, Import };
 
-// The state as the program shows or logs it: "Start", "0", "1", "Pause",
-// "OPEN", "IMPORT".
-inline QString runStateText(RunState state)
-{
-    switch (state) {
-    case RunState::Start: return QStringLiteral("Start");
-    case RunState::Saved: return QStringLiteral("0");
-    case RunState::Changed: return QStringLiteral("1");
-    case RunState::Pause: return QStringLiteral("Pause");
-    case RunState::Open: return QStringLiteral("OPEN");
-    case RunState::Import: return QStringLiteral("IMPORT");
-    }
-    return QString();
-}
-
 // Everything the program keeps for the whole run, owned by main() and passed
 // by reference to the windows and the logic they call. No copies, no
 // globals: a test builds one of these around a temporary program directory.

@@ -44,6 +44,8 @@ public:
     PanelButton* clearHistoryButton() const { return m_clearHistory; } // CMD_CLEAR_HISTORY
     // PAN_COPY_GENERAL, _USER, _PASSWORD, _URL, _EMAIL, _EXPIRATION, _APP.
     const std::vector<PanelButton*>& copyButtons() const { return m_copyButtons; }
+    // The copy panel beside `field`; null for a field without one.
+    PanelButton* copyButton(Field field) const { return m_copyFor[size_t(field)]; }
 
     // The large view: the list shrinks to one line and the first six fields
     // take the width of the window.

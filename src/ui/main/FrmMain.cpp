@@ -362,16 +362,15 @@ void FrmMain::buildPopupMenus()
         const QByteArray name = "MNU_TRAY_P" + QByteArray::number(n);
         m_trayProgramSlots[n - 1] = addItem(m_trayMenu, name.constData(), QStringLiteral("Empty"), {}, false);
     }
-    m_trayBrowserItem = addCommand(m_trayMenu, "MNU_TRAY_LOAD_BROWSER", QStringLiteral("Load &Web Browser"), {},
-                                   [this] { runCommand(QStringLiteral("MNU_LOAD_BROWSER")); });
+    // The launch items get their commands with the other launch commands.
+    m_trayBrowserItem = addItem(m_trayMenu, "MNU_TRAY_LOAD_BROWSER", QStringLiteral("Load &Web Browser"));
     m_trayMenu->addSeparator();
     m_trayLockItem = addCommand(m_trayMenu, "MNU_TRAY_LOCK", QStringLiteral("&Lock Window"), {},
                                 [this] { onTrayLock(); });
     m_trayRestoreItem = addCommand(m_trayMenu, "MNU_TRAY_RESTORE", QStringLiteral("&Restore Tessarin"), {},
                                    [this] { onTrayRestore(); });
     m_trayMenu->addSeparator();
-    m_trayWipeItem = addCommand(m_trayMenu, "MNU_TRAY_WIPE", QStringLiteral("&Secure File Wipe..."), {},
-                                [this] { runCommand(QStringLiteral("MNU_WIPE")); });
+    m_trayWipeItem = addItem(m_trayMenu, "MNU_TRAY_WIPE", QStringLiteral("&Secure File Wipe..."));
     m_trayMenu->addSeparator();
     m_trayExitItem = addCommand(m_trayMenu, "MNU_TRAY_EXIT", QStringLiteral("E&xit Tessarin"), {},
                                 [this] { exitProgram(); });
@@ -509,19 +508,16 @@ void FrmMain::buildView()
     connect(m_view->historyButton(), &PanelButton::clicked, this, gated([this] { CMD_PASSWORD_HISTORY(m_ctx); }));
     connect(m_view->clearHistoryButton(), &PanelButton::clicked, this, gated([this] { CMD_CLEAR_HISTORY(m_ctx); }));
     // The copy panels copy the trimmed stored field of the current entry.
-    const std::pair<const char*, EntryField::Id> copies[] = {
-        {"PAN_COPY_GENERAL", EntryField::GeneralInformation}, {"PAN_COPY_USER", EntryField::UserName},
-        {"PAN_COPY_PASSWORD", EntryField::Password},          {"PAN_COPY_EMAIL", EntryField::EMailAddress},
-        {"PAN_COPY_URL", EntryField::InternetUrl},            {"PAN_COPY_EXPIRATION", EntryField::ExpirationDate},
-        {"PAN_COPY_APP", EntryField::ApplicationPath},
+    using Field = EntryView::Field;
+    const std::pair<Field, EntryField::Id> copies[] = {
+        {Field::General, EntryField::GeneralInformation}, {Field::UserName, EntryField::UserName},
+        {Field::Password, EntryField::Password},          {Field::Email, EntryField::EMailAddress},
+        {Field::Url, EntryField::InternetUrl},            {Field::Expiration, EntryField::ExpirationDate},
+        {Field::Application, EntryField::ApplicationPath},
     };
-    for (PanelButton* button : m_view->copyButtons()) {
-        for (const auto& [name, field] : copies) {
-            if (button->objectName() == QLatin1String(name)) {
-                const EntryField::Id f = field;
-                connect(button, &PanelButton::clicked, this, gated([this, f] { copyField(m_ctx, f); }));
-            }
-        }
+    for (const auto& [panel, field] : copies) {
+        const EntryField::Id f = field;
+        connect(m_view->copyButton(panel), &PanelButton::clicked, this, gated([this, f] { copyField(m_ctx, f); }));
     }
 }
 

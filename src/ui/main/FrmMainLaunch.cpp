@@ -34,11 +34,9 @@ void FrmMain::buildLaunchCommands()
         setCommand(m_programSlots[n - 1], [this, n] { runShortcut(m_ctx, n); });
         setCommand(m_trayProgramSlots[n - 1], [this, n] { runShortcut(m_ctx, n); });
     }
-    // The tray menu's own launch items, where the tray has them.
-    if (QAction* trayWipe = action(QStringLiteral("MNU_TRAY_WIPE")))
-        setCommand(trayWipe, [this] { MNU_TRAY_WIPE(m_ctx, m_wipeProgram); });
-    if (QAction* trayBrowser = action(QStringLiteral("MNU_TRAY_LOAD_BROWSER")))
-        setCommand(trayBrowser, [this] { MNU_LOAD_BROWSER(m_ctx); });
+    // The tray menu's own launch items.
+    setCommand(m_trayWipeItem, [this] { MNU_TRAY_WIPE(m_ctx, m_wipeProgram); });
+    setCommand(m_trayBrowserItem, [this] { MNU_LOAD_BROWSER(m_ctx); });
 
     // Opening the Programs or the Help menu counts as activity.
     connect(m_programsMenu, &QMenu::aboutToShow, this, &FrmMain::resetLockAndExitCounters);
