@@ -19,3 +19,23 @@ echo False > "$work/SPLASH.INI"
 start_tessarin() {
   cd "$work"; ./tessarin >/dev/null 2>&1 & pid=$!; cd - >/dev/null
 }
+
+fail() { echo "FAIL: $*"; exit 1; }
+key() { xdotool key --delay 150 "$@"; sleep 1; }
+
+# Writes $work/Bank.TSP from the entries `$1` (JSON) under the password `$2`,
+# starts icewm and Tessarin, leaves the first-run windows and opens the file
+# with its password. $sum_before holds the file's digest as written.
+open_bank() {
+  echo "$1" > "$work/d.json"
+  printf '%s\n' "$2" | "$root/build/bin/tessarin-cli" create "$work/Bank.TSP" --from "$work/d.json" --password-stdin
+  sum_before="$(sha256sum "$work/Bank.TSP" | cut -d' ' -f1)"
+  icewm >/dev/null 2>&1 &
+  sleep 2
+  start_tessarin
+  sleep 3
+  key Escape; key Escape
+  key ctrl+o; sleep 1
+  xdotool type --delay 20 "$work/Bank.TSP"; key Return; sleep 1
+  xdotool type --delay 20 "$2"; key Return; sleep 2
+}

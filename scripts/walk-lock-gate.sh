@@ -11,19 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/walk-common.sh"
 shots="${SHOTS:-/tmp/lock-gate}"
 password="harbour-pass-42"
-echo '{"entries":[{"Entry Title":"Bank","User Name":"ann.walker","Password":"s3cret pw","Entry Notes":"pin 4711"}]}' > "$work/d.json"
-printf '%s\n' "$password" | "$root/build/bin/tessarin-cli" create "$work/Bank.TSP" --from "$work/d.json" --password-stdin
-sum_before="$(sha256sum "$work/Bank.TSP" | cut -d' ' -f1)"
-icewm >/dev/null 2>&1 &
-sleep 2
-start_tessarin
-sleep 3
-fail() { echo "FAIL: $*"; exit 1; }
-key() { xdotool key --delay 150 "$@"; sleep 1; }
-key Escape; key Escape
-key ctrl+o; sleep 1
-xdotool type --delay 20 "$work/Bank.TSP"; key Return; sleep 1
-xdotool type --delay 20 "$password"; key Return; sleep 2
+open_bank '{"entries":[{"Entry Title":"Bank","User Name":"ann.walker","Password":"s3cret pw","Entry Notes":"pin 4711"}]}' "$password"
 
 py() { /usr/bin/python3 -c "import sys, pyatspi; sys.path.insert(0, '$tools'); import a11y
 $1"; }
