@@ -57,9 +57,13 @@ TEST_F(LaunchTest, RunFileStartsProgramsOpensDocumentsAndAddressesAndTellsWhatFa
     EXPECT_EQ(SUB_RUN_FILE(ctx, doc, QString()), LaunchResult::Started);
     EXPECT_EQ(SUB_RUN_FILE(ctx, QStringLiteral("https://example.org/a b"), QString()), LaunchResult::Started);
     EXPECT_EQ(SUB_RUN_FILE(ctx, QStringLiteral("www.example.org"), QString()), LaunchResult::Started);
-    EXPECT_EQ(desktop.opened(3), (QStringList{QLatin1Char('[') + doc + QLatin1Char(']'),
-                                              QStringLiteral("[https://example.org/a%20b]"),
-                                              QStringLiteral("[http://www.example.org]")}));
+    // Three launches that do not wait for each other: they may land in any order.
+    QStringList opened = desktop.opened(3);
+    opened.sort();
+    QStringList wanted{QLatin1Char('[') + doc + QLatin1Char(']'), QStringLiteral("[https://example.org/a%20b]"),
+                       QStringLiteral("[http://www.example.org]")};
+    wanted.sort();
+    EXPECT_EQ(opened, wanted);
     EXPECT_TRUE(prompter.messages.isEmpty());
 
     const QString gone = desktop.path(QStringLiteral("deleted-tool"));
@@ -169,8 +173,10 @@ TEST_F(LaunchTest, EntryLinksLaunchTheirFieldAndMinimiseByTheirOwnRules)
     windows.minimized = false;
     launchEntryLink(ctx, EntryLink::Email, QStringLiteral("shown"));
     launchEntryLink(ctx, EntryLink::Url, QStringLiteral("shown"));
-    EXPECT_EQ(desktop.opened(2), (QStringList{QStringLiteral("[mailto:help%20desk%3F@bank.example]"),
-                                              QStringLiteral("[http://www.bank.example]")}));
+    QStringList opened = desktop.opened(2);
+    opened.sort(); // two launches that do not wait for each other
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("[http://www.bank.example]"),
+                                   QStringLiteral("[mailto:help%20desk%3F@bank.example]")}));
     EXPECT_TRUE(windows.minimized);
     EXPECT_TRUE(prompter.messages.isEmpty());
 
