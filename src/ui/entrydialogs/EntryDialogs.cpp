@@ -59,14 +59,11 @@ FrmAdd* openEditEntryDialog(ProgramState& state, Prompter& prompter, MainWindowA
     return openEntryDialog(EntryDialogMode::Edit, state, prompter, main, owner);
 }
 
-FrmNotes* openNotesWindow(ProgramState& state, Prompter& prompter, MainWindowApi& main, QWidget* mainWindow)
+FrmNotes* openNotesWindow(ProgramState& state, Prompter& prompter, MainWindowApi& main, QWidget* mainWindow,
+                          QPointer<FrmNotes>& open)
 {
-    if (mainWindow) {
-        // Unloaded without "&Close" or "&Cancel": nothing is written.
-        const auto open = mainWindow->findChildren<FrmNotes*>(QString(), Qt::FindDirectChildrenOnly);
-        for (FrmNotes* old : open)
-            delete old;
-    }
+    // Unloaded without "&Close" or "&Cancel": nothing is written.
+    delete open.data();
 
     auto* notes = new FrmNotes(state, prompter, main, mainWindow);
     if (main.alwaysOnTop())
@@ -83,6 +80,7 @@ FrmNotes* openNotesWindow(ProgramState& state, Prompter& prompter, MainWindowApi
     state.notesWindowOpen = true;
     WindowSupport::keepOffTaskBar(notes); // a window of the main window, not a program of its own
     notes->show();
+    open = notes;
     return notes;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include <functional>
 
 class FrmAdd;
@@ -35,15 +37,18 @@ FrmAdd* openAddEntryDialog(ProgramState& state, Prompter& prompter, MainWindowAp
 // nothing while the file has no entries.
 FrmAdd* openEditEntryDialog(ProgramState& state, Prompter& prompter, MainWindowApi& main, QWidget* owner);
 
-// The notes command: closes a notes window that is still open (so "Notes..."
-// on an open window loads it afresh with the stored notes), makes room
+// The notes command: `open` is where the caller keeps its notes window; one
+// still open there goes without writing anything (so "Notes..." on an open
+// window loads it afresh with the stored notes), and `open` holds the new
+// one afterwards. Makes room
 // on the screen (moving the main window through `main`), places the new
 // window under the main window's right edge and shows it, not modal. Sets
 // ProgramState::notesWindowOpen. The returned window is a child window of
 // `mainWindow` and deletes itself on close; while it is open, the main
 // window calls FrmNotes::showEntry() or followCurrentEntry() whenever
 // another entry becomes current.
-FrmNotes* openNotesWindow(ProgramState& state, Prompter& prompter, MainWindowApi& main, QWidget* mainWindow);
+FrmNotes* openNotesWindow(ProgramState& state, Prompter& prompter, MainWindowApi& main, QWidget* mainWindow,
+                          QPointer<FrmNotes>& open);
 
 // The generator options window from the main window's menu: leaves
 // always-on-top, disables the main window, shows FRM_PASSWORDS at the main

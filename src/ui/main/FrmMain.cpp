@@ -7,7 +7,9 @@
 #include "output/ActivityLog.h"
 #include "store/Clock.h"
 #include "store/EntryListModel.h"
+#include "platform/HelpPages.h"
 #include "ui/ModalRun.h"
+#include "ui/configdialogs/ConfigurationDialogs.h"
 #include "commands/EntryCommands.h"
 #include "commands/ExportCommands.h"
 #include "commands/FileAdminCommands.h"
@@ -853,7 +855,21 @@ void FrmMain::onNotes()
 {
     if (!m_view->notesButton()->isEnabled() || m_state.locked)
         return; // an open notes window is loaded afresh with the stored notes
-    m_notes = openNotesWindow(m_state, *m_prompter, *this, this);
+    openNotesWindow(m_state, *m_prompter, *this, this, m_notes);
+}
+
+void FrmMain::onConfigurationMenu()
+{
+    const QPointer<FrmMain> self(this);
+    if (openConfiguration(m_ctx, this) && self)
+        configurationChanged();
+}
+
+// Help Contents, its tool-bar button and the window's own F1 open the
+// manual's contents page.
+void FrmMain::onHelpContents()
+{
+    openHelpPage(QString());
 }
 
 void FrmMain::onGeneratorOptions()

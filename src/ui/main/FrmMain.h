@@ -225,13 +225,13 @@ private:
     void onNotesReleased();
     void onGeneratorOptions();
 
-    // Help (FrmMainHelp.cpp): MNU_HELP_CONTENTS, CMD_HELP and F1 here.
+    // Help: MNU_HELP_CONTENTS, CMD_HELP and F1 here.
     void onHelpContents();
 
     bool editMenuEnabled() const;
     bool handleKey(QObject* watched, QKeyEvent* key);
 
-    // ---- Configuration windows (FrmMainConfiguration.cpp)
+    // ---- Configuration windows
     void onConfigurationMenu();
 
     void applyTopmost(bool on);

@@ -304,7 +304,7 @@ protected:
     {
         delete notes.data();
         t.state.file.table.setText(entry, EntryField::EntryNotes, stored);
-        notes = openNotesWindow(t.state, prompter, main, &mainWindow);
+        openNotesWindow(t.state, prompter, main, &mainWindow, notes);
         ASSERT_TRUE(notes);
     }
     QPlainTextEdit* box() { return find<QPlainTextEdit>(notes, "TXT_NOTES"); }
@@ -352,7 +352,7 @@ TEST_F(NotesLineBreaksTest, OpeningAgainReloadsTheStoredNotes)
     open(QStringLiteral("stored"));
     box()->moveCursor(QTextCursor::End);
     QTest::keyClicks(box(), QStringLiteral(" not applied"));
-    notes = openNotesWindow(t.state, prompter, main, &mainWindow);
+    openNotesWindow(t.state, prompter, main, &mainWindow, notes);
     ASSERT_TRUE(notes);
     EXPECT_EQ(box()->toPlainText(), QStringLiteral("stored"));
     EXPECT_EQ(mainWindow.findChildren<FrmNotes*>().size(), 1);

@@ -141,7 +141,8 @@ TEST_F(WindowOwnersTest, TheMainWindowTakesItsNotesWindowAlong)
     for (const bool destroy : {false, true}) {
         auto mainWindow = std::make_unique<QWidget>();
         mainWindow->show();
-        QPointer<FrmNotes> notes = openNotesWindow(t.state, prompter, main, mainWindow.get());
+        QPointer<FrmNotes> notes;
+        openNotesWindow(t.state, prompter, main, mainWindow.get(), notes);
         ASSERT_TRUE(notes);
         if (destroy) {
             mainWindow.reset();

@@ -43,7 +43,7 @@ protected:
         t.state.file.table.setText(first, EntryField::ModifiedDate, QStringLiteral("1/1/2020"));
         t.state.file.table.setCurrentIndex(first);
         main.titleText = QStringLiteral("first");
-        notes = openNotesWindow(t.state, prompter, main, &mainWindow);
+        openNotesWindow(t.state, prompter, main, &mainWindow, notes);
         ASSERT_TRUE(notes);
     }
     void TearDown() override { delete notes.data(); }
@@ -140,7 +140,7 @@ TEST_F(FrmNotesTest, CopyPutsTheTrimmedTextOnTheClipboard)
 TEST_F(FrmNotesTest, OpeningAgainReplacesTheWindow)
 {
     QPointer<FrmNotes> old = notes;
-    notes = openNotesWindow(t.state, prompter, main, &mainWindow);
+    openNotesWindow(t.state, prompter, main, &mainWindow, notes);
     EXPECT_TRUE(old.isNull());
     EXPECT_TRUE(t.state.notesWindowOpen);
     EXPECT_EQ(mainWindow.findChildren<FrmNotes*>().size(), 1);
@@ -151,7 +151,7 @@ TEST_F(FrmNotesTest, MainWindowNearTheBottomMovesUp)
     delete notes.data();
     const QRect screen = mainWindow.screen()->availableGeometry();
     main.geometry = QRect(10, screen.bottom() - 100, 500, 300);
-    notes = openNotesWindow(t.state, prompter, main, &mainWindow);
+    openNotesWindow(t.state, prompter, main, &mainWindow, notes);
     ASSERT_TRUE(main.calls.last().startsWith(QStringLiteral("moveMain")));
     EXPECT_LE(main.geometry.bottom() + notes->frameGeometry().height(), screen.bottom());
     EXPECT_EQ(notes->pos().y(), main.geometry.y() + main.geometry.height());
