@@ -224,7 +224,7 @@ TEST_F(EntryDialogBehaviourTest, TheOptionsWindowKeepsItsSizeWhateverTheExample)
         l->activate();
     EXPECT_EQ(options.size(), size);
     EXPECT_EQ(example->text().size(), 25); // the longest password fits whole
-    EXPECT_LE(example->fontMetrics().horizontalAdvance(example->text()), example->contentsRect().width()); // nothing clipped
+    EXPECT_GE(example->width(), example->minimumSizeHint().width()); // nothing clipped
     EXPECT_TRUE(options.rect().contains(example->geometry().translated(example->parentWidget()->mapTo(&options, QPoint()))));
     EXPECT_TRUE(example->accessibleDescription() == example->text());
 }

@@ -133,6 +133,18 @@ protected:
         return on;
     }
     BevelPanel* panel(const char* name) const { return run.panel(name); }
+    // The clipboard clear switched on at `minutes`, its timer running, and
+    // the first entry's password copied.
+    AutoTimers& copyPasswordClearedAfter(int minutes)
+    {
+        run.state.config.AUTO_CLEAR_ON = 1;
+        run.state.config.AUTO_CLEAR_MINUTES = minutes;
+        AutoTimers& timers = w->autoTimers();
+        timers.start(AutoTimer::Clear);
+        w->list()->setCurrentIndex(w->listModel()->index(0));
+        w->findChild<PanelButton*>(QStringLiteral("PAN_COPY_PASSWORD"))->click();
+        return timers;
+    }
 
     QTemporaryDir dir;
     ProgramRun run{dir.path()};
@@ -379,12 +391,7 @@ TEST_F(LockWindow, TheClipboardAndExitTimersActThroughTheWindow)
 {
     openWith(kPassword);
     CONFIG_RECORD& c = run.state.config;
-    c.AUTO_CLEAR_ON = 1;
-    c.AUTO_CLEAR_MINUTES = 2;
-    AutoTimers& timers = w->autoTimers();
-    timers.start(AutoTimer::Clear);
-    w->list()->setCurrentIndex(w->listModel()->index(0));
-    w->findChild<PanelButton*>(QStringLiteral("PAN_COPY_PASSWORD"))->click();
+    AutoTimers& timers = copyPasswordClearedAfter(2);
     ASSERT_EQ(panel("PAN_CLIPBOARD")->backgroundColor(), QColor(255, 0, 0));
     for (int i = 0; i < 121; ++i)
         timers.tick(AutoTimer::Clear);
@@ -672,13 +679,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LockWindow, ACopyIsClearedOnTimeAfterTheFileIsClosed)
 {
     openWith(kPassword);
-    CONFIG_RECORD& c = run.state.config;
-    c.AUTO_CLEAR_ON = 1;
-    c.AUTO_CLEAR_MINUTES = 1;
-    AutoTimers& timers = w->autoTimers();
-    timers.start(AutoTimer::Clear);
-    w->list()->setCurrentIndex(w->listModel()->index(0));
-    w->findChild<PanelButton*>(QStringLiteral("PAN_COPY_PASSWORD"))->click();
+    AutoTimers& timers = copyPasswordClearedAfter(1);
     const QString copied = QGuiApplication::clipboard()->text();
     ASSERT_FALSE(copied.isEmpty());
     w->runCommand(QStringLiteral("MNU_CLOSE"));
