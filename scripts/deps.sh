@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build, test and run Tessarin and
-# TS Wipe. With --always it refreshes the package lists and installs even when
-# everything looks present (used by CI on fresh machines).
+# Installs the Debian packages needed to build and run Tessarin and TS Wipe
+# (scripts/run.sh). With --tests also what the tests need (scripts/test.sh
+# passes it): pdftotext for the printed reports, and the walks' desktop -
+# Xvfb, icewm, xdotool, xclip, ImageMagick for screenshots, the accessibility
+# bus with its Python binding, and a D-Bus session bus. With --always it
+# refreshes the package lists and installs even when everything looks
+# present (used by CI on fresh machines).
 set -euo pipefail
 
 PACKAGES=(
@@ -11,10 +15,22 @@ PACKAGES=(
   libsqlcipher-dev sqlcipher
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
-  poppler-utils
   desktop-file-utils xdg-utils
-  xvfb xauth xclip
 )
+TEST_PACKAGES=(
+  poppler-utils
+  xvfb xauth xclip xdotool icewm x11-utils imagemagick
+  python3-pyatspi at-spi2-core dbus-daemon dbus-x11
+)
+
+always=""
+for arg in "$@"; do
+  case "$arg" in
+    --always) always=1 ;;
+    --tests) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+    *) echo "usage: $0 [--tests] [--always]" >&2; exit 2 ;;
+  esac
+done
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -24,7 +40,7 @@ for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
-if [ "${1:-}" = "--always" ] || [ ${#missing[@]} -gt 0 ]; then
+if [ -n "$always" ] || [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -q
   $SUDO apt-get install -y -q --no-install-recommends "${PACKAGES[@]}"
