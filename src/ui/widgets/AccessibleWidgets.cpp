@@ -5,8 +5,22 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QTimer>
 
 namespace {
+
+// A screen reader's press answers at once: the click runs from the event loop
+// after the reply has gone, as Qt's own buttons do it. A click that opens a
+// blocking window would otherwise hold the screen reader until that window
+// closes.
+template <class Widget, class Press>
+void pressLater(Widget* widget, Press press)
+{
+    QTimer::singleShot(0, widget, [widget, press] {
+        if (widget->isEnabled()) // not locked or closed meanwhile
+            press(widget);
+    });
+}
 
 // An accessible name set on the widget wins; otherwise the widget's own.
 class NamedAccessible : public QAccessibleWidget
@@ -47,7 +61,7 @@ public:
     void doAction(const QString& action) override
     {
         if (action == pressAction() && widget()->isEnabled())
-            static_cast<PanelButton*>(widget())->click();
+            pressLater(static_cast<PanelButton*>(widget()), [](PanelButton* b) { b->click(); });
     }
 
 protected:
@@ -74,7 +88,10 @@ public:
     {
         auto* panel = static_cast<ValuePanel*>(widget());
         if (action == pressAction() && panel->activatable() && panel->isEnabled())
-            panel->activate();
+            pressLater(panel, [](ValuePanel* p) {
+                if (p->activatable())
+                    p->activate();
+            });
     }
 
 protected:

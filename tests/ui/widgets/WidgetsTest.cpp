@@ -178,7 +178,11 @@ TEST(AccessibleWidgets, PanelButtonsArePushButtonsWithAPressActionAndPanelsSpeak
     EXPECT_EQ(b->text(QAccessible::Name), QStringLiteral("Add Entry"));
     ASSERT_TRUE(b->actionInterface());
     EXPECT_EQ(b->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    // The press answers the screen reader first; the click follows from the
+    // event loop, so a window it opens cannot hold the answer.
     b->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.count(), 0);
+    QCoreApplication::processEvents();
     EXPECT_EQ(clicks.count(), 1);
     button.setEnabled(false);
     EXPECT_TRUE(b->actionInterface()->actionNames().isEmpty());
