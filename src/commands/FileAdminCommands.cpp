@@ -6,12 +6,12 @@
 #include "output/LogEvents.h"
 #include "platform/ErrorBoxes.h"
 #include "config/ConfigFile.h"
+#include "files/FileAccess.h"
 #include "passwords/RandomSource.h"
 #include "store/Cp1252.h"
 #include "store/FixedText.h"
 #include "store/InfoFile.h"
 #include "store/KeyDerivation.h"
-#include "wipe/WipeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +20,7 @@
 #include <QStorageInfo>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 using CommandSupport::hideStatus;
 using CommandSupport::logEvent;
@@ -167,8 +168,8 @@ ChangeTitleResult changeFileTitle(CommandContext& c, const QString& typed)
     if (existing.exists() || existing.isSymLink())
         return duplicate();
 
-    int error = 0;
-    if (!tswipe::file::renameNoReplace(oldPath, newPath, &error)) {
+    const int error = files::renameNoReplace(QFile::encodeName(oldPath), QFile::encodeName(newPath));
+    if (error != 0) {
         if (error == EEXIST)
             return duplicate();
         showStandardError(c.prompter, Error::fromErrno(error, QStringLiteral("Tessarin"), oldPath),
@@ -176,7 +177,7 @@ ChangeTitleResult changeFileTitle(CommandContext& c, const QString& typed)
         s.markChanged();
         return ChangeTitleResult::Failed;
     }
-    syncFolderOf(newPath);
+    files::syncFolderOf(QFile::encodeName(newPath));
     s.file.path = newPath;
     rememberLastFile(c, newPath);
     s.file.header.setText(HeaderField::FileTitle, title.left(64));
@@ -223,31 +224,45 @@ void MNU_DELETE_FILE(CommandContext& c)
     const QString path = s.file.path;
     SUB_CLOSE_FILE(c);
 
-    tswipe::file::Entry entry;
-    int error = 0;
-    if (path.isEmpty() || !tswipe::file::inspect(path, &entry, &error) || !entry.isRegular) {
+    // The folder once and the file once: every pass, the mode and the delete
+    // go through those two descriptors, and only while the name still stands
+    // for the file that was closed, with no other name.
+    const QByteArray native = QFile::encodeName(path);
+    const QByteArray name = files::nameOf(native);
+    files::Fd folder;
+    struct stat listed;
+    if (path.isEmpty() || files::openFolder(files::folderOf(native), files::Links::Follow, &folder) != 0
+        || files::statAt(folder.get(), name, &listed) != 0 || !S_ISREG(listed.st_mode)) {
         // Never saved (or not a file this program wrote): nothing to wipe.
         return;
     }
     const QString place = ErrorPlace::DeleteFile;
+    files::Fd file;
+    bool changedMode = false;
+    auto fail = [&](int code) {
+        // The file stays: it is deleted only after every pass succeeded.
+        if (changedMode)
+            ::fchmod(file.get(), listed.st_mode & 07777);
+        hideStatus(c);
+        const Error e = code > 0 ? Error::fromErrno(code, QStringLiteral("Tessarin"), path)
+                                 : Error::make(code == files::NotRegular ? Error::NotRegularFile : Error::BadArgument,
+                                               QStringLiteral("Tessarin"),
+                                               path + QStringLiteral(": ") + files::errorText(code));
+        showStandardError(c.prompter, e, place);
+    };
     c.prompter.status(QStringLiteral("Wiping File..."));
+    if (const int code = files::openListedForWriteAt(folder.get(), name, listed, 1, &file, &changedMode))
+        return fail(code);
     for (int pass = 1; pass <= 7; ++pass) {
         const auto fill = static_cast<unsigned char>(s.random ? 1 + s.random->index(255) : pass * 31);
-        if (!tswipe::file::overwrite(path, entry.size, fill, {}, &error)) {
-            // The file stays: it is deleted only after every pass succeeded.
-            hideStatus(c);
-            showStandardError(c.prompter, Error::fromErrno(error, QStringLiteral("Tessarin"), path), place);
-            return;
-        }
+        if (const int code = files::overwritePass(file.get(), qint64(listed.st_size), fill, {}))
+            return fail(code);
         c.prompter.progress(pass * 100 / 7);
         c.prompter.processEvents();
     }
-    if (!tswipe::file::removeFile(path, &error)) {
-        hideStatus(c);
-        showStandardError(c.prompter, Error::fromErrno(error, QStringLiteral("Tessarin"), path), place);
-        return;
-    }
-    syncFolderOf(path);
+    if (const int code = files::unlinkIfSameAt(folder.get(), name, listed))
+        return fail(code);
+    files::syncFolder(folder.get());
     hideStatus(c);
     tell(c.prompter, MsgIcon::None, QStringLiteral("Tessarin"), {QStringLiteral("The file has been securely wiped.")});
 }

@@ -2,6 +2,7 @@
 
 #include "store/Cp1252.h"
 #include "config/TextLines.h"
+#include "files/FileAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,17 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-enum class Kind { Missing, Regular, Other };
-
-// What has the name, without following a symbolic link.
-Kind kindOf(const QByteArray& native)
-{
-    struct stat st;
-    if (::lstat(native.constData(), &st) != 0)
-        return errno == ENOENT ? Kind::Missing : Kind::Other;
-    return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
-}
 
 constexpr mode_t ReadOnlyMode = S_IRUSR;
 constexpr mode_t WritableMode = S_IRUSR | S_IWUSR;
@@ -37,34 +27,27 @@ QString configFilePath(const QString& programDir)
 ConfigReadResult SUB_READ_CONFIG(const QString& programDir, CONFIG_RECORD& config)
 {
     const QByteArray native = QFile::encodeName(configFilePath(programDir));
-    switch (kindOf(native)) {
-    case Kind::Missing:
+    files::Fd fd;
+    const int code = files::openRegular(native, O_RDONLY, files::Links::Refuse, &fd);
+    if (code == ENOENT) {
         SUB_SET_CONFIG(config);
         SUB_WRITE_CONFIG(programDir, config);
         return ConfigReadResult::Created;
-    case Kind::Other:
+    }
+    if (code == files::NotRegular) {
         SUB_SET_CONFIG(config);
         return ConfigReadResult::NotAFile;
-    case Kind::Regular:
-        break;
     }
 
     QByteArray bytes(CONFIG_RECORD::Size, '\0');
     qint64 got = 0;
-    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        struct stat st;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-            while (got < bytes.size()) {
-                const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    break;
-                got += n;
-            }
-        }
-        ::close(fd);
+    while (fd.valid() && got < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
     }
     bytes.truncate(int(got));
 
@@ -80,37 +63,35 @@ ConfigReadResult SUB_READ_CONFIG(const QString& programDir, CONFIG_RECORD& confi
 bool SUB_WRITE_CONFIG(const QString& programDir, const CONFIG_RECORD& config)
 {
     const QByteArray native = QFile::encodeName(configFilePath(programDir));
-    const Kind kind = kindOf(native);
-    if (kind == Kind::Other)
+    // The file as it is now, opened without following a link; a read-only
+    // file gets its write bit on that descriptor for the moment of the write.
+    files::Fd fd;
+    files::Fd looked;
+    struct stat st;
+    int code = files::openRegular(native, O_RDONLY, files::Links::Refuse, &looked, &st);
+    if (code == ENOENT) {
+        code = files::openRegular(native, O_RDWR | O_CREAT | O_EXCL, files::Links::Refuse, &fd, nullptr,
+                                  WritableMode);
+    } else if (code == 0) {
+        bool changedMode = false;
+        code = files::openListedForWriteAt(AT_FDCWD, native, st, nlink_t(-1), &fd, &changedMode);
+    }
+    if (code != 0)
         return false;
-    if (kind == Kind::Regular)
-        ::chmod(native.constData(), WritableMode);
 
     // Never truncated: bytes beyond the record stay as they are.
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, WritableMode);
-    if (fd < 0) {
-        if (kind == Kind::Regular)
-            ::chmod(native.constData(), ReadOnlyMode);
-        return false;
+    const QByteArray bytes = config.encode();
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd.get(), bytes.constData() + done, size_t(bytes.size() - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
     }
-    bool ok = false;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        const QByteArray bytes = config.encode();
-        qint64 done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        ok = done == bytes.size();
-        ::fchmod(fd, ReadOnlyMode);
-    }
-    ::close(fd);
-    return ok;
+    ::fchmod(fd.get(), ReadOnlyMode);
+    return done == bytes.size();
 }
 
 QString readSplashSetting(const QString& programDir)

@@ -5,6 +5,7 @@
 #include "store/Cp1252.h"
 #include "store/Records.h"
 #include "config/TextLines.h"
+#include "files/FileAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,19 +15,47 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kSource = QStringLiteral("Tessarin");
 
-constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 Error fileError(const QFile& file, const QString& what)
 {
     const int err = errno;
     return Error::fromErrno(err > 0 && err < 1000 ? err : 0, kSource,
                             what + QStringLiteral(": ") + file.errorString());
+}
+
+Error fileError(int code, const QString& what)
+{
+    return Error::fromErrno(code > 0 ? code : 0, kSource, what + QStringLiteral(": ") + files::errorText(code));
+}
+
+// Opens the log (or its archive) as a regular file of its own: a link or
+// anything else at the name is refused, never written through; a new file
+// is owner-only.
+Error openLog(const QString& path, int flags, files::Fd& fd, const QString& what)
+{
+    const int code = files::openRegular(QFile::encodeName(path), flags, files::Links::Refuse, &fd);
+    return code == 0 ? Error() : fileError(code, what);
+}
+
+Error writeAll(const files::Fd& fd, const QByteArray& bytes, const QString& what)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd.get(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fileError(n < 0 ? errno : EIO, what);
+        done += n;
+    }
+    return Error();
 }
 
 // Removes the time-zone letters ("t", "tttt") and the spaces before them from
@@ -106,20 +135,23 @@ Error ActivityLog::append(const char* event, const QString& details) const
 {
     if (m_config.RECORD_ACTIVITY != 1)
         return Error();
-    QFile file(path());
     // The log says what the person keeps and does: owner-only.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, OwnerOnly))
-        return fileError(file, LogFileName);
-    const QByteArray line = logLine(m_clock.now(), event, details);
-    if (file.write(line) != line.size() || !file.flush())
-        return fileError(file, LogFileName);
-    return Error();
+    files::Fd fd;
+    if (Error e = openLog(path(), O_WRONLY | O_APPEND | O_CREAT, fd, LogFileName))
+        return e;
+    if (Error e = writeAll(fd, logLine(m_clock.now(), event, details), LogFileName))
+        return e;
+    const int closed = fd.close();
+    return closed == 0 ? Error() : fileError(closed, LogFileName);
 }
 
 Error readLog(const QString& programDir, LogContents& out)
 {
-    QFile file(logFilePath(programDir));
-    if (!file.open(QIODevice::ReadOnly))
+    files::Fd fd;
+    if (Error e = openLog(logFilePath(programDir), O_RDONLY, fd, LogFileName))
+        return e;
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return fileError(file, LogFileName);
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -164,40 +196,26 @@ Error archiveLog(const QString& programDir, const QDate& today, QString* archive
     const QString logPath = logFilePath(programDir);
     const QByteArray from = QFile::encodeName(logPath);
     const QByteArray to = QFile::encodeName(archive);
-    // A hard link never replaces an archive that is there already, not even
-    // one that appeared a moment ago; only then does the log's old name go.
-    if (::link(from.constData(), to.constData()) != 0) {
-        const int err = errno;
-        if (err == EEXIST)
-            return Error::make(EEXIST, kSource,
-                               QStringLiteral("File already exists: ") + archiveFileName(today));
-        // File systems without hard links: look, then rename.
-        if (QFileInfo::exists(archive))
-            return Error::make(EEXIST, kSource,
-                               QStringLiteral("File already exists: ") + archiveFileName(today));
-        QFile log(logPath);
-        if (!log.rename(archive))
-            return fileError(log, LogFileName);
-    } else if (::unlink(from.constData()) != 0) {
-        const int err = errno;
-        ::unlink(to.constData());
-        return Error::fromErrno(err, kSource, LogFileName);
+    // The log's name moves to the archive's only if no archive of that name
+    // is there already, not even one that appeared a moment ago.
+    if (const int code = files::renameNoReplace(from, to)) {
+        if (code == EEXIST)
+            return Error::make(EEXIST, kSource, QStringLiteral("File already exists: ") + archiveFileName(today));
+        return fileError(code, LogFileName);
     }
     // The archive holds what the log held: owner-only, whatever the old
     // log's mode was.
-    QFile::setPermissions(archive, OwnerOnly);
-    QFile fresh(logPath);
-    if (!fresh.open(QIODevice::WriteOnly, OwnerOnly))
-        return fileError(fresh, LogFileName);
-    return Error();
+    files::Fd archived;
+    if (files::openRegular(to, O_RDONLY, files::Links::Refuse, &archived) == 0)
+        ::fchmod(archived.get(), S_IRUSR | S_IWUSR);
+    files::Fd fresh;
+    return openLog(logPath, O_WRONLY | O_CREAT | O_TRUNC, fresh, LogFileName);
 }
 
 Error clearLog(const QString& programDir)
 {
-    QFile file(logFilePath(programDir));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, OwnerOnly))
-        return fileError(file, LogFileName);
-    return Error();
+    files::Fd fd;
+    return openLog(logFilePath(programDir), O_WRONLY | O_CREAT | O_TRUNC, fd, LogFileName);
 }
 
 QString logCopyText(const QStringList& lines)

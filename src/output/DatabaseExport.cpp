@@ -1,5 +1,6 @@
 #include "output/DatabaseExport.h"
 
+#include "files/FileAccess.h"
 #include "store/FixedText.h"
 #include "store/InfoFile.h"
 
@@ -11,10 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace DatabaseExport {
 
@@ -38,7 +35,8 @@ QString quoted(const QString& name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-// The open database and its temporary file; both go away unless committed.
+// The open database and its owner-only temporary file beside the target;
+// both go away unless committed.
 class Build
 {
 public:
@@ -52,22 +50,13 @@ public:
             sqlite3_finalize(m_statement);
         if (m_db)
             sqlite3_close(m_db);
-        if (!m_temp.isEmpty() && !m_committed)
-            ::unlink(m_temp.constData());
     }
 
     Error open(const QString& password)
     {
-        m_temp = QFile::encodeName(m_target) + ".XXXXXX";
-        errno = 0;
-        const int fd = ::mkstemp(m_temp.data()); // owner-only (0600)
-        if (fd < 0) {
-            const int err = errno;
-            m_temp.clear();
-            return Error::fromErrno(err, QStringLiteral("Tessarin"), m_target);
-        }
-        ::close(fd);
-        if (sqlite3_open_v2(m_temp.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        if (int code = m_file.open(QFile::encodeName(m_target)))
+            return fileError(code);
+        if (sqlite3_open_v2(m_file.temporaryPath().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             return failure();
         if (!password.isEmpty()) {
             QByteArray key = password.toUtf8();
@@ -121,20 +110,19 @@ public:
         if (sqlite3_close(m_db) != SQLITE_OK)
             return failure();
         m_db = nullptr;
-        const int fd = ::open(m_temp.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
-        errno = 0;
-        if (::rename(m_temp.constData(), QFile::encodeName(m_target).constData()) != 0)
-            return Error::fromErrno(errno, QStringLiteral("Tessarin"), m_target);
-        m_committed = true;
-        syncFolderOf(m_target);
+        if (int code = m_file.commit())
+            return fileError(code);
         return {};
     }
 
 private:
+    Error fileError(int code) const
+    {
+        return code > 0 ? Error::fromErrno(code, QStringLiteral("Tessarin"), m_target)
+                        : Error::make(Error::WriteIncomplete, QStringLiteral("Tessarin"),
+                                      m_target + QStringLiteral(": ") + files::errorText(code));
+    }
+
     Error failure() const
     {
         const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
@@ -143,10 +131,9 @@ private:
     }
 
     QString m_target;
-    QByteArray m_temp;
+    files::ReplaceFile m_file;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_statement = nullptr;
-    bool m_committed = false;
 };
 
 } // namespace

@@ -94,7 +94,8 @@ Error writeContent(QIODevice& device, const HeaderRecord& header, const EntryTab
 // Directory, refreshes the checksum and writes the whole file. The old file is
 // replaced only once the new content is complete on disk, and the folder is
 // synced after the rename. A new file is owner-only (0600); an existing one
-// keeps its mode.
+// keeps its mode. A link at the path is replaced by the file, never written
+// through.
 Error SUB_ENCRYPT(InfoFile& file, bool encipher, const Clock& clock,
                   ProgressSink* observer = nullptr);
 
@@ -103,22 +104,15 @@ Error SUB_ENCRYPT(InfoFile& file, bool encipher, const Clock& clock,
 // count the field holds (99999999) stays as it is rather than wrapping.
 QString nextSaveCount(const QString& stored);
 
-// Makes `fd` (a file about to replace `path`) carry the mode `path` has now,
-// or owner read/write when `path` does not exist yet.
-void applySaveMode(int fd, const QString& path);
-// Copies `source` to `target`, replacing a file of that name only once the
-// copy is complete on disk (unbuffered, so a failed write fails the commit).
-// The copy is owner-only and never more open than the source.
+// Copies `source` to `target`, replacing a file of that name (or a link, never
+// written through) only once the copy is complete on disk. The copy is
+// owner-only and never more open than the source.
 Error copyFileOwnerOnly(const QString& source, const QString& target);
 
 // The name copies and exports take from a file: its trimmed title when that
 // can name a file in one folder, else the base name of its real path (a
 // damaged or crafted title such as "../x" never leaves the folder).
 QString safeTitleName(const QString& title, const QString& realPath);
-
-// Flushes the folder of `path` to the disk, so a rename in it survives a
-// power cut. Failures are ignored: the file itself is already complete.
-void syncFolderOf(const QString& path);
 
 // Opens `path` and reads it with K or "*" (no checksum test).
 Error readFile(const QString& path, const QString& keyOrStar, FileContent& out,

@@ -1,6 +1,8 @@
 #include "wipe/WipeEngine.h"
 
 #include "wipe/WipeFile.h"
+
+#include "files/FileAccess.h"
 #include "wipe/WipeTexts.h"
 
 #include <QElapsedTimer>
@@ -357,8 +359,8 @@ bool WipeEngine::renameAndDelete(const QString& directory, const QString& path, 
 {
     for (int attempt = 0; attempt < kThrowAwayAttempts; ++attempt) {
         const QString throwAway = joinPath(directory, throwAwayName(attempt));
-        int error = 0;
-        if (file::renameNoReplace(path, throwAway, &error)) {
+        const int error = files::renameNoReplace(file::encodeName(path), file::encodeName(throwAway));
+        if (error == 0) {
             *current = throwAway;
             return file::removeFile(throwAway, nullptr);
         }

@@ -1,5 +1,7 @@
 #include "wipe/WipeFile.h"
 
+#include "files/FileAccess.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -65,21 +67,6 @@ bool fail(int* error)
     if (error)
         *error = errno;
     return false;
-}
-
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -177,90 +164,15 @@ bool setMode(const QString& path, mode_t mode, int* error)
 bool overwrite(const QString& path, qint64 length, unsigned char fill,
                const std::function<void(qint64)>& afterPiece, int* error)
 {
-    // O_NONBLOCK keeps a FIFO swapped in under our feet from hanging the
-    // open; it is cleared again once we know this is a regular file.
-    const int fd = ::open(native(path).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return fail(error);
-
-    auto closeFailing = [&](int err) {
-        ::close(fd);
-        errno = err;
-        return fail(error);
-    };
-
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        return closeFailing(errno);
-    if (!S_ISREG(st.st_mode))
-        return closeFailing(EINVAL);
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return closeFailing(errno);
-
-    // No O_TRUNC: truncating would hand the old blocks back to the file system
-    // and the new bytes could land elsewhere, leaving the old data on disk.
-    const size_t piece = size_t(qMin(length, kPieceSize));
-    std::vector<char> buffer(piece + 2, char(fill));
-    qint64 written = 0;
-    for (;;) {
-        const size_t n = size_t(qMin(length - written, qint64(piece)));
-        const bool last = written + qint64(n) >= length;
-        size_t toWrite = n;
-        if (last) {
-            buffer[n] = '\r';
-            buffer[n + 1] = '\n';
-            toWrite += 2;
-        }
-        if (!writeAll(fd, buffer.data(), toWrite))
-            return closeFailing(errno);
-        written += qint64(n);
-        if (last)
-            break;
-        if (afterPiece)
-            afterPiece(written);
-    }
-
-    if (::ftruncate(fd, off_t(length + 2)) != 0)
-        return closeFailing(errno);
-    if (::fsync(fd) != 0)
-        return closeFailing(errno);
-    if (::close(fd) != 0)
-        return fail(error);
-    return true;
-}
-
-bool renameNoReplace(const QString& from, const QString& to, int* error)
-{
-    const QByteArray src = native(from);
-    const QByteArray dst = native(to);
-    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return fail(error);
-
-    // The file system cannot refuse a replacement by itself: a hard link
-    // fails on an existing name just the same.
-    if (::link(src.constData(), dst.constData()) == 0) {
-        if (::unlink(src.constData()) == 0)
-            return true;
-        const int err = errno;
-        ::unlink(dst.constData());
-        errno = err;
-        return fail(error);
-    }
-    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP)
-        return fail(error);
-
-    // No hard links either (FAT and friends): check, then rename.
-    struct stat st;
-    if (::lstat(dst.constData(), &st) == 0) {
-        errno = EEXIST;
-        return fail(error);
-    }
-    if (::rename(src.constData(), dst.constData()) != 0)
-        return fail(error);
-    return true;
+    files::Fd fd;
+    int err = files::openRegular(native(path), O_WRONLY, files::Links::Refuse, &fd);
+    if (err == 0)
+        err = files::overwritePass(fd.get(), length, fill, afterPiece);
+    if (err == 0)
+        err = fd.close();
+    if (err != 0 && error)
+        *error = err > 0 ? err : EINVAL;
+    return err == 0;
 }
 
 bool removeFile(const QString& path, int* error)

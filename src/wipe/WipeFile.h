@@ -9,8 +9,9 @@
 #include <functional>
 #include <sys/types.h>
 
-// The file-system calls of a wipe, straight on POSIX so that links are never
-// followed, every pass reaches the device and a rename never replaces a file.
+// The file-system calls of a wipe, straight on POSIX or through the file
+// layer (files/FileAccess.h), so that links are never followed, every pass
+// reaches the device and a rename never replaces a file.
 // Each call returns false on failure and leaves errno's value in *error.
 //
 // A Linux name is a string of bytes in no particular encoding. Paths are held
@@ -21,10 +22,6 @@ namespace tswipe::file {
 
 QByteArray encodeName(const QString& name);
 QString decodeName(const QByteArray& bytes);
-
-// Size of the pieces a pass is written in; memory use does not grow with the
-// file.
-constexpr qint64 kPieceSize = qint64(1) << 20;
 
 struct Entry {
     bool exists = false;
@@ -50,17 +47,11 @@ bool listNames(const QString& directory, QStringList* names, int* error);
 
 bool setMode(const QString& path, mode_t mode, int* error);
 
-// One overwrite pass: `length` bytes of `fill` followed by CR LF, written over
-// the file's own blocks from offset 0, the file cut to length + 2, then synced
-// to the device. Refuses anything but a regular file and never follows a link.
-// `afterPiece` (may be empty) is called with the bytes written so far after
-// every piece but the last.
+// One overwrite pass through the file layer: `length` bytes of `fill`
+// followed by CR LF over the file's own blocks, cut to length + 2 and synced.
+// Refuses anything but a regular file and never follows a link.
 bool overwrite(const QString& path, qint64 length, unsigned char fill,
                const std::function<void(qint64)>& afterPiece, int* error);
-
-// Renames within the file system, failing with EEXIST instead of replacing an
-// existing `to`.
-bool renameNoReplace(const QString& from, const QString& to, int* error);
 
 bool removeFile(const QString& path, int* error);
 bool removeDirectory(const QString& path, int* error);

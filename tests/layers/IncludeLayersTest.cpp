@@ -31,7 +31,7 @@ struct Layer
     QStringList mayInclude;
 };
 
-const QStringList kBelowEntries = {"platform", "passwords", "output", "config", "store", "crypto"};
+const QStringList kBelowEntries = {"platform", "passwords", "output", "config", "store", "crypto", "files"};
 
 QStringList plus(QStringList list, const QStringList& more)
 {
@@ -42,21 +42,23 @@ QStringList plus(QStringList list, const QStringList& more)
 std::vector<Layer> layers()
 {
     const QStringList entries = plus({"entries"}, kBelowEntries);
-    const QStringList commands = plus({"commands", "wipe"}, entries);
+    const QStringList commands = plus({"commands"}, entries);
     const QStringList widgets = {"ui/widgets", "platform", "passwords", "config", "store", "crypto"};
     const QStringList windows = plus({"ui", "ui/widgets"}, entries);
     return {
+        // Every open, write, rename and delete of the user's files.
+        {"files", true, {}},
         {"crypto", true, {}},
-        {"store", true, {"crypto"}},
-        {"config", true, {"store", "crypto"}},
-        {"passwords", true, {"config", "store", "crypto"}},
-        {"output", true, {"config", "store", "crypto"}},
+        {"store", true, {"crypto", "files"}},
+        {"config", true, {"store", "crypto", "files"}},
+        {"passwords", true, {"config", "store", "crypto", "files"}},
+        {"output", true, {"config", "store", "crypto", "files"}},
         // The desktop's services and the interfaces logic reaches the windows through.
-        {"platform", false, {"output", "config", "store", "crypto"}},
+        {"platform", false, {"output", "config", "store", "crypto", "files"}},
         {"entries", true, kBelowEntries},
-        {"commands", true, entries + QStringList{"wipe"}},
-        // TS Wipe stands alone but for the list of mounted volumes.
-        {"wipe", false, {"platform/Volumes.h"}},
+        {"commands", true, entries},
+        // TS Wipe stands alone but for the file layer and the list of mounted volumes.
+        {"wipe", false, {"files", "platform/Volumes.h"}},
         {"ui/widgets", false, {"platform", "passwords", "config", "store", "crypto"}},
         // The modal run shared by the windows (src/ui itself).
         {"ui", false, widgets},
