@@ -56,6 +56,7 @@ walk_finish() {
 }
 trap walk_finish EXIT
 
+rm -f "$artifacts/$walk-failure.png"
 cp "$bin/tessarin" "$bin/ts-wipe" "$work/"
 touch "$work/portable"
 echo False > "$work/SPLASH.INI"
@@ -104,21 +105,25 @@ no_window() {
   return 1
 }
 
-# Brings the window titled $1 to the front, then types the keys that follow
-# (xdotool key names) into it.
-keys_to() {
+# Brings the window titled $1 to the front (the window manager may keep a
+# blocking window of it in front instead: then that one gets the keys).
+front() {
   local w
   w="$(window "$1")" || fail "no window titled '$1'"
+  timeout 5 xdotool windowactivate --sync "$w" >/dev/null 2>&1 \
+    || timeout 5 xdotool windowfocus --sync "$w" >/dev/null 2>&1 || true
+}
+
+# Types the keys that follow $1 (xdotool key names) into the window titled $1.
+keys_to() {
+  front "$1"
   shift
-  xdotool windowactivate --sync "$w" >/dev/null 2>&1 || xdotool windowfocus --sync "$w" >/dev/null 2>&1 || true
   xdotool key --clearmodifiers --delay 60 "$@"
 }
 
 # Types the text $2 into the window titled $1.
 type_to() {
-  local w
-  w="$(window "$1")" || fail "no window titled '$1'"
-  xdotool windowactivate --sync "$w" >/dev/null 2>&1 || xdotool windowfocus --sync "$w" >/dev/null 2>&1 || true
+  front "$1"
   xdotool type --clearmodifiers --delay 15 "$2"
 }
 
