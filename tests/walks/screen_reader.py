@@ -255,7 +255,8 @@ def main(argv):
             print(f"the message box has no button {args[0]!r}", file=sys.stderr)
             return 1
         button.queryAction().doAction(0)
-        while shown_alert(root) is not None:
+        # Gone, or another box in its place (the next question).
+        while getattr(shown_alert(root), "path", None) == box.path:
             if time.monotonic() > end:
                 print(f"the message box stayed after {args[0]!r}", file=sys.stderr)
                 return 1

@@ -44,8 +44,15 @@ export QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 launcher=$!
-icewm >"$home/icewm.log" 2>&1 &
-wm=$!
+# icewm now and then finds the fresh display not yet willing to take it; it
+# is started again then (three times at most).
+wm_starts=0
+start_wm() {
+  icewm >>"$home/icewm.log" 2>&1 &
+  wm=$!
+  wm_starts=$((wm_starts + 1))
+}
+start_wm
 finish() {
   kill "$wm" "$launcher" 2>/dev/null || true
   wait "$wm" "$launcher" 2>/dev/null || true
@@ -62,6 +69,9 @@ bus_up() {
 }
 deadline=$((SECONDS + 30))
 until wm_up && bus_up; do
+  if ! kill -0 "$wm" 2>/dev/null && [ "$wm_starts" -lt 3 ]; then
+    start_wm
+  fi
   if [ "$SECONDS" -ge "$deadline" ]; then
     wm_up || { echo "icewm did not take the screen $DISPLAY:" >&2; tail -5 "$home/icewm.log" >&2; }
     bus_up || echo "the accessibility bus does not answer" >&2
