@@ -79,12 +79,18 @@ void WipeEngine::onWipeClicked()
                         QStringLiteral("All files wiped can NEVER be recovered. Continue with file wipe?")})
         != MsgAnswer::Yes)
         return;
-    if (!leaveOutHardLinks())
+    listSelection();
+    if (!leaveOutHardLinks()) {
+        m_folder.reset();
         return;
+    }
 
     beginRun();
     measureSelection();
+    step(Step::Listed);
     runMethod(m_state.method);
+    m_folder.reset();
+    m_listed.clear();
 
     m_view.setCaption(Caption::Selected, QStringLiteral("Selected:"));
     m_view.setControlsEnabled(true);
@@ -96,33 +102,54 @@ void WipeEngine::onWipeClicked()
 // only the selected name goes. Such files are wiped only after a Yes; on No
 // they are left out of the run. A file all of whose names are selected goes
 // entirely and needs no question. False when nothing is left to wipe.
+void WipeEngine::listSelection()
+{
+    m_listed.assign(size_t(m_view.fileCount()), Listed());
+    m_skipped.clear();
+    m_folder.reset();
+    const QString directory = m_view.directoryPath();
+    if (directory.isEmpty()
+        || files::openFolder(file::encodeName(directory), files::Links::Follow, &m_folder) != 0)
+        return;
+    for (int i = 0; i < m_view.fileCount(); ++i) {
+        Listed& listed = m_listed[size_t(i)];
+        if (inRun(i))
+            listed.found = files::statAt(m_folder.get(), file::encodeName(m_view.fileName(i)), &listed.st) == 0;
+    }
+}
+
 bool WipeEngine::leaveOutHardLinks()
 {
-    const QString directory = m_view.directoryPath();
-    std::vector<std::pair<int, file::Entry>> shared;
+    std::vector<std::pair<int, Listed*>> shared;
     std::map<std::pair<quint64, quint64>, qint64> selectedNames;
     for (int i = 0; i < m_view.fileCount(); ++i) {
-        file::Entry entry;
-        if (!inRun(i) || !file::inspect(joinPath(directory, m_view.fileName(i)), &entry, nullptr))
+        Listed& listed = m_listed[size_t(i)];
+        if (!inRun(i) || !listed.found)
             continue;
-        if (entry.isRegular && entry.links > 1) {
-            shared.emplace_back(i, entry);
-            ++selectedNames[{entry.device, entry.inode}];
+        if (S_ISREG(listed.st.st_mode) && listed.st.st_nlink > 1) {
+            shared.emplace_back(i, &listed);
+            ++selectedNames[{quint64(listed.st.st_dev), quint64(listed.st.st_ino)}];
         }
     }
     QStringList lines;
     std::vector<int> linked;
-    for (const auto& [index, entry] : shared) {
-        if (selectedNames[{entry.device, entry.inode}] >= entry.links)
+    for (const auto& [index, listed] : shared) {
+        const qint64 names = qint64(listed->st.st_nlink);
+        if (selectedNames[{quint64(listed->st.st_dev), quint64(listed->st.st_ino)}] >= names) {
+            listed->allowedLinks = listed->st.st_nlink; // every name goes
             continue;
-        lines << displayName(m_view.fileName(index)) + QStringLiteral(" (%1 names)").arg(entry.links);
+        }
+        lines << displayName(m_view.fileName(index)) + QStringLiteral(" (%1 names)").arg(names);
         linked.push_back(index);
     }
     if (linked.empty())
         return true;
     if (m_view.message({MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Hard Links"), hardLinksText(lines)})
-        == MsgAnswer::Yes)
+        == MsgAnswer::Yes) {
+        for (int i : linked)
+            m_listed[size_t(i)].allowedLinks = m_listed[size_t(i)].st.st_nlink;
         return true;
+    }
     for (int i : linked)
         m_leftOut[size_t(i)] = true;
     return countSelected() > 0;
@@ -144,18 +171,17 @@ void WipeEngine::measureSelection()
     m_state.selectedCount = 0;
     m_state.linkCount = 0;
     m_state.totalSizeKb = 0;
-    const QString directory = m_view.directoryPath();
     for (int i = 0; i < m_view.fileCount(); ++i) {
         if (!inRun(i))
             continue;
         ++m_state.selectedCount;
-        file::Entry entry;
-        if (directory.isEmpty() || !file::inspect(joinPath(directory, m_view.fileName(i)), &entry, nullptr))
+        const Listed& listed = m_listed[size_t(i)];
+        if (!listed.found)
             continue;
-        if (entry.isSymLink)
+        if (S_ISLNK(listed.st.st_mode))
             ++m_state.linkCount;
         else
-            m_state.totalSizeKb += sizeKb(entry.size);
+            m_state.totalSizeKb += sizeKb(qint64(listed.st.st_size));
     }
 
     m_view.setCaption(Caption::TotalSize, kbText(m_state.totalSizeKb));
@@ -215,7 +241,7 @@ void WipeEngine::run(const std::vector<Fill>& passes)
 
 void WipeEngine::wipeEntry(int index, const std::vector<Fill>& passes, Tally* tally)
 {
-    const Outcome outcome = wipeFile(m_view.directoryPath(), m_view.fileName(index), passes);
+    const Outcome outcome = wipeFile(index, passes);
     m_view.setBar(Bar::Total, double(tally->progress) / qMax(m_state.selectedCount, 1) * 100);
     ++tally->progress;
     switch (outcome) {
@@ -247,8 +273,11 @@ void WipeEngine::showResults(const Tally& tally)
         m_view.message({MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Summary"), text});
     }
     if (tally.failed != 0) {
-        m_view.message({MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Tessarin - File Wipe Notice"),
-                        noticeText(tally.failed)});
+        QString text = noticeText(tally.failed);
+        if (!m_skipped.isEmpty())
+            text += QStringLiteral("\n\nLeft alone because the folder changed during the wipe:\n")
+                + m_skipped.join(QLatin1Char('\n'));
+        m_view.message({MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Tessarin - File Wipe Notice"), text});
     }
 }
 
@@ -285,47 +314,63 @@ bool WipeEngine::stopAnswered()
     return false;
 }
 
+void WipeEngine::step(Step at)
+{
+    if (m_stepHook)
+        m_stepHook(at);
+}
+
 // Overwrites, renames and deletes one file. Every step is attempted as far as
 // it is safe. A symbolic link is removed, never written through: that would
 // overwrite the file it points to. Pipes, sockets and devices are not ours to
-// write either.
-WipeEngine::Outcome WipeEngine::wipeFile(const QString& directory, const QString& name,
-                                         const std::vector<Fill>& passes)
+// write either. The file is opened once, as the entry that was looked at when
+// the run started; a read-only one gets its write bit on that descriptor and,
+// if it survives, its mode back the same way.
+WipeEngine::Outcome WipeEngine::wipeFile(int index, const std::vector<Fill>& passes)
 {
-    const QString path = joinPath(directory, name);
-    file::Entry entry;
-    bool ok = file::inspect(path, &entry, nullptr);
-    if (entry.exists && !entry.isRegular && !entry.isSymLink)
-        ok = false;
+    const QString name = m_view.fileName(index);
+    const QString path = joinPath(m_view.directoryPath(), name);
+    const QByteArray native = file::encodeName(name);
+    const Listed& listed = m_listed[size_t(index)];
+    const bool isLink = listed.found && S_ISLNK(listed.st.st_mode);
+    const bool isRegular = listed.found && S_ISREG(listed.st.st_mode);
 
-    // Read-only files get their write bit for the wipe; a file that survives
-    // gets its permissions back.
-    const bool writable = entry.isRegular;
+    int code = listed.found && (isRegular || isLink) ? 0 : ENOENT;
+    files::Fd fd;
     bool modeChanged = false;
-    if (writable && !(entry.mode & S_IWUSR)) {
-        if (file::setMode(path, entry.mode | S_IWUSR, nullptr))
-            modeChanged = true;
-        else
-            ok = false;
+    struct stat opened = listed.st;
+    if (isRegular) {
+        code = files::openListedForWriteAt(m_folder.get(), native, listed.st, listed.allowedLinks, &fd, &modeChanged);
+        if (code == 0 && ::fstat(fd.get(), &opened) != 0)
+            code = errno;
     }
+    const qint64 length = fd.valid() ? qint64(opened.st_size) : 0;
 
-    const qint64 length = entry.isSymLink ? 0 : entry.size;
-    m_view.setCaption(Caption::Size, entry.isSymLink ? kbText(0) : kbText(sizeKb(length)));
+    m_view.setCaption(Caption::Size, kbText(sizeKb(length)));
     m_view.setCaption(Caption::CurrentFile, currentFileText(displayName(path)));
     m_view.processEvents();
+    if (fd.valid())
+        step(Step::Opened);
 
-    if (!writePasses(path, length, passes, writable))
-        ok = false;
-
-    QString current = path;
-    if (ok && renameAndDelete(directory, path, &current))
-        return entry.isSymLink ? Outcome::LinkRemoved : Outcome::Wiped;
+    if (!writePasses(fd.get(), length, passes) && code == 0)
+        code = EIO;
+    if (code == 0) {
+        code = removeName(native, opened);
+        if (code == 0)
+            return isLink ? Outcome::LinkRemoved : Outcome::Wiped;
+    }
     if (modeChanged)
-        file::setMode(current, entry.mode, nullptr);
+        ::fchmod(fd.get(), listed.st.st_mode & 07777);
+    if (code == files::Changed || code == files::HardLinked) {
+        m_skipped << displayName(name) + QStringLiteral(": ")
+                + (code == files::Changed ? QStringLiteral("no longer the file that was selected")
+                                          : QStringLiteral("it has other names now"));
+    }
     return Outcome::Failed;
 }
 
-bool WipeEngine::writePasses(const QString& path, qint64 length, const std::vector<Fill>& passes, bool writable)
+// The passes over the open file `fd`; with no file (-1) only the bar moves.
+bool WipeEngine::writePasses(int fd, qint64 length, const std::vector<Fill>& passes)
 {
     bool ok = true;
     const double steps = double(passes.size() + 1);
@@ -334,7 +379,7 @@ bool WipeEngine::writePasses(const QString& path, qint64 length, const std::vect
     sinceEvents.start();
     for (size_t k = 0; k < passes.size(); ++k) {
         const unsigned char fill = fillByte(passes[k]);
-        if (writable) {
+        if (fd >= 0) {
             const double from = double(k + 1) / steps * 100;
             const double to = double(k + 2) / steps * 100;
             auto afterPiece = [&](qint64 written) {
@@ -344,30 +389,42 @@ bool WipeEngine::writePasses(const QString& path, qint64 length, const std::vect
                 m_view.processEvents();
                 sinceEvents.restart();
             };
-            if (!file::overwrite(path, length, fill, afterPiece, nullptr))
+            if (files::overwritePass(fd, length, fill, afterPiece) != 0)
                 ok = false;
+            step(Step::PassWritten);
         }
         m_view.setBar(Bar::Current, double(k + 2) / steps * 100);
     }
     return ok;
 }
 
-// Renames the file to a throw-away name and deletes that. A name already
-// taken is passed over for the next one; only what was renamed here is ever
-// deleted. `current` is left at the name the file has in the end.
-bool WipeEngine::renameAndDelete(const QString& directory, const QString& path, QString* current)
+// Renames the name to a throw-away name and deletes that, both in the run's
+// folder and only while the name stands for `expected`. A throw-away name
+// already taken is passed over for the next one; only what was renamed here
+// is ever deleted, and something swapped in between the look and the rename
+// goes back to its name.
+int WipeEngine::removeName(const QByteArray& name, const struct stat& expected)
 {
+    struct stat now;
+    if (const int err = files::statAt(m_folder.get(), name, &now))
+        return err;
+    if (!files::sameFile(now, expected))
+        return files::Changed;
     for (int attempt = 0; attempt < kThrowAwayAttempts; ++attempt) {
-        const QString throwAway = joinPath(directory, throwAwayName(attempt));
-        const int error = files::renameNoReplace(file::encodeName(path), file::encodeName(throwAway));
-        if (error == 0) {
-            *current = throwAway;
-            return file::removeFile(throwAway, nullptr);
-        }
-        if (error != EEXIST && error != ENOTEMPTY)
-            return false;
+        const QByteArray throwAway = file::encodeName(throwAwayName(attempt));
+        const int err = files::renameNoReplaceAt(m_folder.get(), name, m_folder.get(), throwAway);
+        if (err == EEXIST || err == ENOTEMPTY)
+            continue;
+        if (err != 0)
+            return err;
+        const int removed = files::unlinkIfSameAt(m_folder.get(), throwAway, expected);
+        if (removed == files::Changed)
+            files::renameNoReplaceAt(m_folder.get(), throwAway, m_folder.get(), name);
+        if (removed == 0)
+            files::syncFolder(m_folder.get());
+        return removed;
     }
-    return false;
+    return EEXIST;
 }
 
 void WipeEngine::onMainTimer()

@@ -1,7 +1,5 @@
 #include "wipe/WipeFile.h"
 
-#include "files/FileAccess.h"
-
 #include <QFile>
 
 #include <cerrno>
@@ -151,34 +149,6 @@ bool listNames(const QString& directory, QStringList* names, int* error)
         errno = err;
         return fail(error);
     }
-    return true;
-}
-
-bool setMode(const QString& path, mode_t mode, int* error)
-{
-    if (::chmod(native(path).constData(), mode) != 0)
-        return fail(error);
-    return true;
-}
-
-bool overwrite(const QString& path, qint64 length, unsigned char fill,
-               const std::function<void(qint64)>& afterPiece, int* error)
-{
-    files::Fd fd;
-    int err = files::openRegular(native(path), O_WRONLY, files::Links::Refuse, &fd);
-    if (err == 0)
-        err = files::overwritePass(fd.get(), length, fill, afterPiece);
-    if (err == 0)
-        err = fd.close();
-    if (err != 0 && error)
-        *error = err > 0 ? err : EINVAL;
-    return err == 0;
-}
-
-bool removeFile(const QString& path, int* error)
-{
-    if (::unlink(native(path).constData()) != 0)
-        return fail(error);
     return true;
 }
 

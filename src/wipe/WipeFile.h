@@ -9,9 +9,9 @@
 #include <functional>
 #include <sys/types.h>
 
-// The file-system calls of a wipe, straight on POSIX or through the file
-// layer (files/FileAccess.h), so that links are never followed, every pass
-// reaches the device and a rename never replaces a file.
+// What TS Wipe's windows look at in the file system, straight on POSIX: names
+// as bytes, entries described without following links, folder listings. The
+// wipe itself goes through the file layer's descriptors (files/FileAccess.h).
 // Each call returns false on failure and leaves errno's value in *error.
 //
 // A Linux name is a string of bytes in no particular encoding. Paths are held
@@ -45,15 +45,6 @@ bool inspect(const QString& path, Entry* entry, int* error, Follow follow = Foll
 // The names in a directory, "." and ".." left out, in the order read.
 bool listNames(const QString& directory, QStringList* names, int* error);
 
-bool setMode(const QString& path, mode_t mode, int* error);
-
-// One overwrite pass through the file layer: `length` bytes of `fill`
-// followed by CR LF over the file's own blocks, cut to length + 2 and synced.
-// Refuses anything but a regular file and never follows a link.
-bool overwrite(const QString& path, qint64 length, unsigned char fill,
-               const std::function<void(qint64)>& afterPiece, int* error);
-
-bool removeFile(const QString& path, int* error);
 bool removeDirectory(const QString& path, int* error);
 
 // Reads a directory through to prove it can be listed.

@@ -485,6 +485,109 @@ INSTANTIATE_TEST_SUITE_P(
                                   "2 Files were in use and could not be wiped"}),
     [](const auto& c) { return std::string(c.param.name); });
 
+namespace {
+// The folder changes while a run is under way, as someone sharing the
+// machine could change it: the run goes on in the folder it opened, wipes
+// only files that are still the ones selected, and leaves the rest alone.
+struct RaceCase {
+    const char* name;
+    WipeEngine::Step when;
+    const char* during;  // the selected file being wiped at that step, or null
+    mode_t bMode;
+    std::function<void(const QString& g, const QString& victim)> change;
+    QStringList gone;    // under G afterwards
+    QStringList kept;
+    bool bSkipped;       // the notice names b and why
+};
+void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.name; }
+class RaceTest : public ::testing::TestWithParam<RaceCase> {};
+
+QByteArray raw(const QString& path) { return QFile::encodeName(path); }
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st;
+    return ::lstat(raw(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(-1);
+}
+} // namespace
+
+TEST_P(RaceTest, OnlyTheSelectedFilesAreTouchedWhateverTheFolderBecomes)
+{
+    const RaceCase& c = GetParam();
+    QTemporaryDir g, outside;
+    ASSERT_TRUE(QDir(g.path()).mkdir("sel"));
+    ASSERT_TRUE(QDir(g.path()).mkdir("other"));
+    writeFile(g.filePath("sel/a"), "selected a");
+    writeFile(g.filePath("sel/b"), "selected b", c.bMode);
+    writeFile(g.filePath("other/b"), "not selected", 0600);
+    const QString victim = outside.filePath("victim");
+    writeFile(victim, "outside file", 0640);
+
+    FakeView view(g.filePath("sel"));
+    view.select({"a", "b"});
+    WipeEngine engine(view);
+    bool changed = false;
+    engine.setStepHook([&](WipeEngine::Step at) {
+        if (changed || at != c.when || (c.during && view.names[engine.state().listIndex] != c.during))
+            return;
+        changed = true;
+        c.change(g.path(), victim);
+    });
+    engine.onWipeClicked();
+
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(readAll(victim), QByteArray("outside file"));
+    EXPECT_EQ(modeOf(victim), mode_t(0640));
+    EXPECT_EQ(readAll(g.filePath("other/b")), QByteArray("not selected"));
+    EXPECT_EQ(modeOf(g.filePath("other/b")), mode_t(0600));
+    for (const QString& name : c.gone) {
+        EXPECT_FALSE(existsEntry(g.filePath(name))) << name.toStdString();
+    }
+    for (const QString& name : c.kept) {
+        EXPECT_TRUE(existsEntry(g.filePath(name))) << name.toStdString();
+    }
+    const Message* notice = view.find("Tessarin - File Wipe Notice");
+    if (c.bSkipped) {
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->text, "1 File was in use and could not be wiped\n\n"
+                                "Left alone because the folder changed during the wipe:\n"
+                                "b: no longer the file that was selected");
+        EXPECT_TRUE(view.find("Summary")->text.startsWith("1/2 File(s) successfuly wiped!"));
+    } else {
+        EXPECT_EQ(notice, nullptr);
+        EXPECT_TRUE(view.find("Summary")->text.startsWith("2/2 File(s) successfuly wiped!"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Races, RaceTest,
+    ::testing::Values(
+        RaceCase{"FolderSwappedForALink", WipeEngine::Step::Listed, nullptr, 0644,
+                 [](const QString& g, const QString&) {
+                     ASSERT_EQ(::rename(raw(g + "/sel").constData(), raw(g + "/sel.orig").constData()), 0);
+                     ASSERT_EQ(::symlink("other", raw(g + "/sel").constData()), 0);
+                 },
+                 {"sel.orig/a", "sel.orig/b"}, {"sel"}, false},
+        RaceCase{"FileSwappedForAHardLinkBeforeItIsOpened", WipeEngine::Step::Listed, nullptr, 0644,
+                 [](const QString& g, const QString& victim) {
+                     ASSERT_EQ(::unlink(raw(g + "/sel/b").constData()), 0);
+                     ASSERT_EQ(::link(raw(victim).constData(), raw(g + "/sel/b").constData()), 0);
+                 },
+                 {"sel/a"}, {"sel/b"}, true},
+        RaceCase{"FileSwappedForAHardLinkBetweenPasses", WipeEngine::Step::PassWritten, "b", 0644,
+                 [](const QString& g, const QString& victim) {
+                     ASSERT_EQ(::unlink(raw(g + "/sel/b").constData()), 0);
+                     ASSERT_EQ(::link(raw(victim).constData(), raw(g + "/sel/b").constData()), 0);
+                 },
+                 {"sel/a"}, {"sel/b"}, true},
+        RaceCase{"ReadOnlyFileSwappedForALink", WipeEngine::Step::PassWritten, "b", 0444,
+                 [](const QString& g, const QString& victim) {
+                     ASSERT_EQ(::unlink(raw(g + "/sel/b").constData()), 0);
+                     ASSERT_EQ(::symlink(raw(victim).constData(), raw(g + "/sel/b").constData()), 0);
+                 },
+                 {"sel/a"}, {"sel/b"}, true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST(WipeRun, ATakenThrowAwayNameIsPassedOverAndKept)
 {
     for (int taken : {1, 2}) {
