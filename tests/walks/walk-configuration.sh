@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The configuration windows by keyboard alone, checked through a screen
-# reader's view: Options > Configuration..., Space on "Require Configuration
-# Password", the password defined in the change window, OK; then the password
-# window refuses a wrong password (logged) and lets the right one through.
+# The configuration windows by keyboard, checked through a screen reader's
+# view: Options > Configuration..., Space on "Require Configuration
+# Password", Esc on the change window leaves it off; the box toggled again
+# through AT-SPI (the toggle answers at once), the password defined in the
+# change window, OK; then the password window refuses a wrong password
+# (logged) and lets the right one through.
 source "$(dirname "$0")/walk-common.sh"
 start_tessarin
 pass_first_start
@@ -18,6 +20,14 @@ window '^Tessarin Configuration$' >/dev/null || fail "no configuration window"
 sr enabled "push button" "Change..." && fail "Change... enabled without a required password"
 keys_to '^Tessarin Configuration$' space       # Require Configuration Password
 alert_says "define your configuration password" || fail "no request to define the password"
+answer OK
+keys_to '^Change Configuration Password$' Escape
+no_window '^Change Configuration Password$' || fail "Esc did not close the change window"
+until_true eval '! sr enabled "push button" "Change..."' || fail "Change... enabled after the definition was cancelled"
+# The same box toggled as a screen reader toggles it: the toggle is answered
+# at once, and the request and the change window follow.
+sr press "check box" "Require Configuration Password" 1 || fail "the toggle did not answer within a second"
+alert_says "define your configuration password" || fail "no request to define the password after the toggle"
 answer OK
 type_to '^Change Configuration Password$' "config secret"
 xdotool key Tab
@@ -47,4 +57,4 @@ xdotool key Return
 window '^Tessarin Configuration$' >/dev/null || fail "the right password did not open the configuration"
 keys_to '^Tessarin Configuration$' Escape
 no_window '^Tessarin Configuration$' || fail "Esc did not close the configuration window"
-say "OK: defined, written and logged, refused and logged, accepted - by keyboard alone"
+say "OK: defined, written and logged, refused and logged, accepted - by keyboard, the box also toggled through AT-SPI"

@@ -1,6 +1,7 @@
 #include "ui/widgets/AccessibleWidgets.h"
 
 #include "ui/widgets/PanelButton.h"
+#include "ui/widgets/PictureCheckBox.h"
 #include "ui/widgets/ValuePanel.h"
 
 #include <QAccessible>
@@ -9,10 +10,10 @@
 
 namespace {
 
-// A screen reader's press answers at once: the click runs from the event loop
-// after the reply has gone, as Qt's own buttons do it. A click that opens a
-// blocking window would otherwise hold the screen reader until that window
-// closes.
+// A screen reader's press or toggle answers at once: the click runs from the
+// event loop after the reply has gone, as Qt's own push buttons do it. A
+// click that opens a blocking window would otherwise hold the screen reader
+// until that window closes.
 template <class Widget, class Press>
 void pressLater(Widget* widget, Press press)
 {
@@ -98,8 +99,48 @@ protected:
     QString ownName() const override { return static_cast<ValuePanel*>(widget())->spokenText(); }
 };
 
+// A check box whose toggle may open a window (Require Configuration
+// Password): the screen reader's toggle answers before it runs.
+class PictureCheckBoxAccessible : public NamedAccessible
+{
+public:
+    explicit PictureCheckBoxAccessible(PictureCheckBox* box)
+        : NamedAccessible(box, QAccessible::CheckBox)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = NamedAccessible::state();
+        s.checkable = true;
+        s.checked = box()->isChecked();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (!widget()->isEnabled())
+            return {};
+        return {toggleAction()};
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == toggleAction() && widget()->isEnabled())
+            pressLater(box(), [](PictureCheckBox* b) { b->toggle(); });
+    }
+
+protected:
+    QString ownName() const override { return box()->text().remove(QLatin1Char('&')); }
+
+private:
+    PictureCheckBox* box() const { return static_cast<PictureCheckBox*>(widget()); }
+};
+
 QAccessibleInterface* factory(const QString&, QObject* object)
 {
+    if (auto* box = qobject_cast<PictureCheckBox*>(object))
+        return new PictureCheckBoxAccessible(box);
     if (auto* button = qobject_cast<PanelButton*>(object))
         return new PanelButtonAccessible(button);
     if (auto* panel = qobject_cast<ValuePanel*>(object))

@@ -1,4 +1,5 @@
 #include "ui/widgets/PictureCheckBox.h"
+#include "ui/widgets/AccessibleWidgets.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +9,7 @@
 PictureCheckBox::PictureCheckBox(const QString& caption, QWidget* parent)
     : QCheckBox(caption, parent)
 {
+    AccessibleWidgets::install();
     setFocusPolicy(Qt::StrongFocus);
 }
 

@@ -4,6 +4,7 @@
 #include "ui/widgets/FloodBar.h"
 #include "ui/widgets/MaskedEdit.h"
 #include "ui/widgets/PanelButton.h"
+#include "ui/widgets/PictureCheckBox.h"
 #include "ui/widgets/ValuePanel.h"
 #include "ui/widgets/WindowSupport.h"
 
@@ -198,6 +199,25 @@ TEST(AccessibleWidgets, PanelButtonsArePushButtonsWithAPressActionAndPanelsSpeak
     secret.setSecretMarker(QStringLiteral("?*?*"));
     secret.setText(QStringLiteral("hunter2"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&secret)->text(QAccessible::Name), QStringLiteral("Password: ?*?*"));
+}
+
+TEST(AccessibleWidgets, APictureCheckBoxIsACheckBoxWhoseToggleAnswersBeforeItRuns)
+{
+    PictureCheckBox box(QStringLiteral("&Require Configuration Password"));
+    QSignalSpy toggles(&box, &QCheckBox::toggled);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_TRUE(a && a->actionInterface());
+    EXPECT_EQ(a->role(), QAccessible::CheckBox);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Require Configuration Password"));
+    EXPECT_TRUE(a->state().checkable);
+    EXPECT_FALSE(a->state().checked);
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(toggles.count(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(toggles.count(), 1);
+    EXPECT_TRUE(a->state().checked);
+    box.setEnabled(false);
+    EXPECT_TRUE(a->actionInterface()->actionNames().isEmpty());
 }
 
 TEST(BevelPanel, ADisabledPanelGreysItsPicture)
