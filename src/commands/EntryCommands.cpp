@@ -29,7 +29,7 @@ bool putOnClipboard(CommandContext& c, QString& text)
     c.state.counters.clear = 0;
     const bool ok = c.clipboard && c.clipboard->setText(text);
     SecretWipe::wipe(text);
-    c.main.armClipboardIndicator();
+    c.host.armClipboardIndicator();
     return ok;
 }
 
@@ -60,7 +60,7 @@ void MNU_COPY_ALL_ENTRIES(CommandContext& c)
 {
     if (!c.state.fileOpen)
         return;
-    const MainHold hold = holdMain(&c.main);
+    const MainHold hold = holdMain(&c.host);
     c.prompter.status(QStringLiteral("Copying All Entries..."));
     c.prompter.processEvents();
     QString text = ClipboardTexts::allEntries(c.state.file.table, [&](int slot, int last) {

@@ -53,7 +53,7 @@ void MNU_DATABASE(CommandContext& c)
         return;
     }
 
-    const MainHold hold = holdMain(&c.main);
+    const MainHold hold = holdMain(&c.host);
     c.prompter.status(QStringLiteral("Creating Database..."));
     const QString path = QDir(s.programDir).filePath(name);
     const Error e = DatabaseExport::write(s.file.table, path, password, [&](int percent) {

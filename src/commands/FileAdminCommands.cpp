@@ -185,7 +185,7 @@ ChangeTitleResult changeFileTitle(CommandContext& c, const QString& typed)
     logEvent(c, ErrorPlace::ChangeFileTitle, LogEvent::FileTitleChanged,
              oldPath + QStringLiteral(" --> ") + title + extension);
     s.markChanged();
-    c.main.setFileTitle(FixedText::trimmed(s.file.header.text(HeaderField::FileTitle)));
+    c.host.setFileTitle(FixedText::trimmed(s.file.header.text(HeaderField::FileTitle)));
     return ChangeTitleResult::Changed;
 }
 
@@ -220,7 +220,7 @@ void MNU_DELETE_FILE(CommandContext& c)
              QStringLiteral("Continue with current file delete?")})
         != MsgAnswer::Yes)
         return;
-    const MainHold hold = holdMain(&c.main);
+    const MainHold hold = holdMain(&c.host);
     const QString path = s.file.path;
     SUB_CLOSE_FILE(c);
 
@@ -300,7 +300,7 @@ void MNU_FLOPPY(CommandContext& c)
              QStringLiteral("floppy drive 'A:'  Is this what you want to do?")})
         != MsgAnswer::Yes)
         return;
-    const MainHold hold = holdMain(&c.main);
+    const MainHold hold = holdMain(&c.host);
     if (!SUB_SAVE_FILE(c))
         return;
     const QString volume = c.removableVolume ? c.removableVolume() : firstRemovableVolume();
@@ -312,7 +312,7 @@ void MNU_FLOPPY(CommandContext& c)
 
 void MNU_OTHER(CommandContext& c)
 {
-    const MainHold hold = holdMain(&c.main);
+    const MainHold hold = holdMain(&c.host);
     if (!SUB_SAVE_FILE(c))
         return;
     QString folder = c.prompter.chooseFolder(QStringLiteral("Select a folder to copy the file to..."),

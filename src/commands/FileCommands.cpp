@@ -171,12 +171,12 @@ void openChosenFile(CommandContext& c, const QString& path, bool sendBehind)
 {
     if (c.state.fileOpen)
         SUB_CLOSE_FILE(c);
-    if (c.main.alwaysOnTop()) {
-        c.main.dropTopmost();
+    if (c.host.alwaysOnTop()) {
+        c.host.dropTopmost();
         if (sendBehind)
             c.host.lowerMain();
     }
-    const MainHold hold = holdMain(&c.main);
+    const MainHold hold = holdMain(&c.host);
     c.prompter.processEvents();
     c.state.stateTag = RunState::Open;
     SUB_OPEN_FILE(c, path);
@@ -270,7 +270,7 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& path, const QString& keyOrS
         c.prompter.status(QStringLiteral("Loading Entries..."));
         c.prompter.processEvents();
         s.file.header = content.header;
-        c.main.setFileTitle(FixedText::trimmed(s.file.header.text(HeaderField::FileTitle)));
+        c.host.setFileTitle(FixedText::trimmed(s.file.header.text(HeaderField::FileTitle)));
         const QString checksum = content.checksum;
         e = loadContent(s.file, std::move(content));
         content.checksum = checksum;
@@ -292,10 +292,10 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& path, const QString& keyOrS
     c.prompter.progress(0);
     s.file.table.setCurrentIndex(0);
 
-    c.main.rebuildList(-1);
+    c.host.rebuildList(-1);
 
     if (s.notesWindowOpen) {
-        c.main.setNotesButtonEnabled(false);
+        c.host.setNotesButtonEnabled(false);
         c.host.greyNotesIndicator();
         c.host.notesWindowAfterLoad();
     }
@@ -320,7 +320,7 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& path, const QString& keyOrS
     }
 
     hideStatus(c);
-    c.main.showEntryCount(s.file.table.count());
+    c.host.showEntryCount(s.file.table.count());
 
     if (isOn(s.config.VIEW_EXPIRATIONS) && c.host.showExpirations())
         logEvent(c, ErrorPlace::OpenFile, LogEvent::EntryExpirationsViewed);
@@ -336,7 +336,7 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& path, const QString& keyOrS
     if (s.stateTag == RunState::Start && isOn(s.config.START_LOCKED) && fileCanBeLocked(s))
         c.host.lockWindow();
     else
-        c.main.SUB_ENABLE(true);
+        c.host.SUB_ENABLE(true);
     s.stateTag = RunState::Saved;
     if (!c.host.mainMinimized())
         c.host.focusMain();
@@ -352,7 +352,7 @@ void SUB_CLOSE_FILE(CommandContext& c)
     ProgramState& s = c.state;
     s.file.wipeSecrets();
     c.host.clearView();
-    c.main.setNoFileState();
+    c.host.setNoFileState();
     c.host.stopFileTimers();
     s.fileOpen = false;
     s.stateTag = RunState::Saved;
@@ -398,8 +398,8 @@ void MNU_NEW(CommandContext& c)
 
 void runNewFileDialog(CommandContext& c)
 {
-    c.main.dropTopmost();
-    const MainHold hold = holdMain(&c.main);
+    c.host.dropTopmost();
+    const MainHold hold = holdMain(&c.host);
     if (!c.host.showNewFile())
         return;
     // The add window holds the main window itself from here.
@@ -485,8 +485,8 @@ NewFileResult createNewFile(CommandContext& c, const NewFileInput& in, const std
                 s.random ? reservedFillerDigits(*s.random, fillerWidth) : QByteArray());
     s.fileOpen = true;
     c.host.setNewFileState();
-    c.main.setFileTitle(title);
-    c.main.showEntryCount(0);
+    c.host.setFileTitle(title);
+    c.host.showEntryCount(0);
     logEvent(c, QStringLiteral("FRM_NEW_FILE: CMD_CREATE_CLICK"), LogEvent::NewInformationFileCreated,
              in.title + QStringLiteral(".tsp"));
     s.counters.resetAll();
@@ -554,7 +554,7 @@ bool SUB_SAVE_FILE(CommandContext& c)
 
 void MNU_SAVE(CommandContext& c)
 {
-    const MainHold hold = holdMain(&c.main);
+    const MainHold hold = holdMain(&c.host);
     SUB_SAVE_FILE(c);
 }
 
@@ -602,14 +602,14 @@ void MNU_SAVE_AS(CommandContext& c)
     s.file.header.setText(HeaderField::FileDirectory, directoryOf(target));
     s.file.path = target;
 
-    const MainHold hold = holdMain(&c.main);
+    const MainHold hold = holdMain(&c.host);
     const QString now = headerDateText(clockOf(c).now());
     s.file.header.setText(HeaderField::CreationDate, now);
     s.file.header.setText(HeaderField::ModificationDate, now);
     s.file.header.setText(HeaderField::SaveCount, QStringLiteral("0"));
 
     if (SUB_SAVE_FILE(c)) {
-        c.main.setFileTitle(FixedText::trimmed(fileTitle(s)));
+        c.host.setFileTitle(FixedText::trimmed(fileTitle(s)));
         logEvent(c, QStringLiteral("FRM_MAIN: MNU_SAVE_AS_CLICK"), LogEvent::FileSaveAs,
                  target + QStringLiteral(" --> ") + name);
     } else {

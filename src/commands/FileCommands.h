@@ -16,7 +16,7 @@ struct CommandContext
 {
     ProgramState& state;
     Prompter& prompter;
-    MainWindowApi& main;
+    // The main window and the windows it leads to.
     CommandHost& host;
     // Where "Send to Floppy" copies to; empty: the first removable volume of
     // the system. Tests point it at a folder of their own.

@@ -41,7 +41,7 @@ void MNU_IMPORT(CommandContext& c)
 void SUB_IMPORT(CommandContext& c)
 {
     ProgramState& s = c.state;
-    const MainHold hold = holdMain(&c.main);
+    const MainHold hold = holdMain(&c.host);
 
     FileChoice choice;
     choice.title = QStringLiteral("Select File to Import");
@@ -88,7 +88,7 @@ bool SUB_MERGE_FILE(CommandContext& c, const QString& path, const QString& keyOr
         content.wipe();
         c.prompter.message(encryptionErrorBox(e));
         SUB_CLOSE_FILE(c);
-        c.main.SUB_ENABLE(false);
+        c.host.SUB_ENABLE(false);
         hideStatus(c);
         return false;
     }
@@ -107,10 +107,10 @@ bool SUB_MERGE_FILE(CommandContext& c, const QString& path, const QString& keyOr
     }
 
     s.file.table.setCurrentIndex(0);
-    c.main.rebuildList(-1);
+    c.host.rebuildList(-1);
     s.markChanged();
     hideStatus(c);
-    c.main.showEntryCount(s.file.table.count());
+    c.host.showEntryCount(s.file.table.count());
     tell(c.prompter, MsgIcon::None, QString(), {QStringLiteral("The file was imported successfully!")});
     if (!c.host.mainMinimized())
         c.host.focusMain();

@@ -41,7 +41,7 @@ void SUB_STARTUP(CommandContext& c)
             cfg.LAST_FILE = ConfigValue::NoLastFile;
             s.stateTag = RunState::Saved;
         } else {
-            const MainHold hold = holdMain(&c.main);
+            const MainHold hold = holdMain(&c.host);
             c.prompter.processEvents();
             FileHead head;
             // A file too short to carry the head is read as a plain file; the
@@ -49,8 +49,8 @@ void SUB_STARTUP(CommandContext& c)
             if (readHeadOfFile(lastFile, head) || !head.encrypted) {
                 SUB_LOAD_FILE(c, lastFile, QStringLiteral("*"));
             } else {
-                if (c.main.alwaysOnTop()) {
-                    c.main.dropTopmost();
+                if (c.host.alwaysOnTop()) {
+                    c.host.dropTopmost();
                     c.host.lowerMain();
                 }
                 SUB_OPEN_FILE(c, lastFile);
@@ -137,7 +137,7 @@ bool shutdownMain(CommandContext& c)
         c.host.clearClipboard();
 
     if (c.host.mainVisible() && !c.host.mainMinimized()) {
-        const QRect g = c.main.mainGeometry();
+        const QRect g = c.host.mainGeometry();
         cfg.WINDOW_TOP = pixelsToTwips(g.top());
         cfg.WINDOW_LEFT = pixelsToTwips(g.left());
     }

@@ -7,18 +7,13 @@
 // the lock, tray and timers.
 // FRM_MAIN implements it; tests use a double whose dialogs answer from a
 // script.
-class CommandHost : public virtual CommandStates,
-                    public virtual EntryViewPort,
-                    public virtual MainFrame,
-                    public WindowOpener,
-                    public ProgramSwitches,
-                    public LockAndTimers
+class CommandHost : public MainWindowApi, public WindowOpener, public ProgramSwitches, public LockAndTimers
 {
 };
 
 // Does nothing and answers with defaults; a test double derives from it and
 // overrides only what it checks.
-class NullCommandHost : public NullMainWindow, public CommandHost
+class NullCommandHost : public NullMainWindowOf<CommandHost>
 {
 public:
     void askOpenPassword(const QString&, const PasswordValidator&) override {}

@@ -6,13 +6,15 @@
 // its entry view and the window itself. FRM_MAIN implements it. Keep it
 // narrow: add a method only when a dialog really has to reach into the main
 // window, and add it to the concern it belongs to.
-class MainWindowApi : public virtual CommandStates, public virtual EntryViewPort, public virtual MainFrame
+class MainWindowApi : public CommandStates, public EntryViewPort, public MainFrame
 {
 };
 
-// Does nothing and answers with defaults; a test double derives from it and
-// overrides only what it checks.
-class NullMainWindow : public MainWindowApi
+// Does nothing and answers with defaults for everything MainWindowApi asks;
+// `Api` is MainWindowApi or an interface built on it. A test double derives
+// from NullMainWindow (or NullCommandHost) and overrides only what it checks.
+template <class Api>
+class NullMainWindowOf : public Api
 {
 public:
     void SUB_ENABLE(bool) override {}
@@ -54,3 +56,5 @@ public:
 private:
     std::shared_ptr<MainHoldCount> m_holds;
 };
+
+using NullMainWindow = NullMainWindowOf<MainWindowApi>;

@@ -1,25 +1,10 @@
+#include "ClipboardDouble.h"
 #include "CommandFixture.h"
 
 #include "commands/EntryCommands.h"
 #include "output/LogEvents.h"
 
 namespace {
-
-// Records what is put on the clipboard; `refuses` plays a clipboard that
-// takes nothing.
-class FakeClipboard : public ClipboardPort
-{
-public:
-    bool setText(const QString& text) override
-    {
-        texts << text;
-        return !refuses;
-    }
-    bool clearOwn() override { return ++clears, true; }
-    QStringList texts;
-    int clears = 0;
-    bool refuses = false;
-};
 
 class EntryCommands : public CommandTest
 {
@@ -46,7 +31,7 @@ protected:
         EXPECT_FALSE(SUB_ENCRYPT(f, false, clock));
         return f.path;
     }
-    FakeClipboard clipboard;
+    ClipboardDouble clipboard;
 };
 
 TEST_F(EntryCommands, FieldsAndEntriesGoToTheClipboardAsStored)

@@ -11,7 +11,7 @@
 bool openConfiguration(CommandContext& c, QWidget* owner)
 {
     const QPointer<QWidget> guard(owner);
-    ModalScope scope(&c.main);
+    ModalScope scope(&c.host);
     if (configPasswordRequired(c.state.config)) {
         if (runModal<FrmConfigPassword>(owner, nullptr, c) != QDialog::Accepted || (owner && !guard))
             return false;

@@ -92,7 +92,7 @@ FrmChangeConfigPassword::FrmChangeConfigPassword(CommandContext& c, QWidget* par
     WindowSupport::clearToolTipsWhenOff(this, c.state.config.TOOL_TIPS != 0);
     adjustSize();
     setFixedSize(sizeHint());
-    move(c.main.mainGeometry().topLeft());
+    move(c.host.mainGeometry().topLeft());
     (m_definedBefore ? m_oldPassword : m_newPassword)->setFocus();
 }
 

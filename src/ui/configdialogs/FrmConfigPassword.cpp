@@ -52,7 +52,7 @@ FrmConfigPassword::FrmConfigPassword(CommandContext& c, QWidget* parent)
     WindowSupport::clearToolTipsWhenOff(this, c.state.config.TOOL_TIPS != 0);
     adjustSize();
     setFixedSize(sizeHint());
-    move(c.main.mainGeometry().topLeft());
+    move(c.host.mainGeometry().topLeft());
     m_password->setFocus();
 }
 

@@ -77,7 +77,7 @@ FrmChangeFilePassword::FrmChangeFilePassword(CommandContext& c, QWidget* parent)
 
     setMinimumWidth(420);
     WindowSupport::clearToolTipsWhenOff(this, c.state.config.TOOL_TIPS != 0);
-    move(c.main.mainGeometry().topLeft());
+    move(c.host.mainGeometry().topLeft());
     (m_fileHasPassword ? m_oldPassword : m_newPassword)->setFocus();
 }
 

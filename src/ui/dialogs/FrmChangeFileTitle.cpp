@@ -50,7 +50,7 @@ FrmChangeFileTitle::FrmChangeFileTitle(CommandContext& c, QWidget* parent)
 
     setMinimumWidth(360);
     WindowSupport::clearToolTipsWhenOff(this, c.state.config.TOOL_TIPS != 0);
-    move(c.main.mainGeometry().topLeft());
+    move(c.host.mainGeometry().topLeft());
     m_title->setFocus();
 }
 

@@ -57,7 +57,7 @@ FrmFilePassword::FrmFilePassword(CommandContext& c, QWidget* parent)
     WindowSupport::clearToolTipsWhenOff(this, c.state.config.TOOL_TIPS != 0);
     adjustSize();
     setFixedSize(sizeHint());
-    move(c.main.mainGeometry().topLeft()); // at the main window's top-left corner
+    move(c.host.mainGeometry().topLeft()); // at the main window's top-left corner
     m_password->setFocus();
 }
 

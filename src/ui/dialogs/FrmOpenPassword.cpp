@@ -52,7 +52,7 @@ FrmOpenPassword::FrmOpenPassword(CommandContext& c, const QString& path, Passwor
     WindowSupport::clearToolTipsWhenOff(this, c.state.config.TOOL_TIPS != 0);
     adjustSize();
     setFixedSize(sizeHint());
-    move(c.main.mainGeometry().topLeft()); // at the main window's top-left corner
+    move(c.host.mainGeometry().topLeft()); // at the main window's top-left corner
     m_password->setFocus();
 }
 

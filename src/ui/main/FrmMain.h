@@ -20,6 +20,8 @@
 class AutoTimers;
 class BevelPanel;
 class QActionGroup;
+class MainCommands;
+class MainLock;
 class MainTimerActions;
 class SessionWatch;
 class EntryListModel;
@@ -42,7 +44,7 @@ struct ProgramState;
 // list and the view of the current entry, the status panel of long work and
 // the status bar. It runs the file commands through their logic and shows
 // the dialogs they lead to.
-class FrmMain : public QMainWindow, public MainWindowApi, public CommandHost
+class FrmMain : public QMainWindow, public CommandHost
 {
     Q_OBJECT
 public:
@@ -61,12 +63,17 @@ public:
     // run (queued, so it runs outside the activation event).
     void activated();
 
+    // A later start of the program asked for this one: back from the tray
+    // or the task bar and to the front, with whatever window it has open
+    // on top. A locked window stays locked.
+    void comeForward();
+
     // Runs a command by the objectName of its menu item or tool-bar button,
     // as a click does; false for a name the window does not have.
     bool runCommand(const QString& name);
     QAction* action(const QString& name) const;
     // Whether a menu item or tool-bar button has a command of its own.
-    bool hasCommand(const QObject* control) const { return m_handlers.contains(control); }
+    bool hasCommand(const QObject* control) const;
 
     // MNU_EXIT: every other window closes, then this one (its close runs the
     // shutdown).
@@ -90,8 +97,7 @@ public:
     void setNoFileState() override;
     std::shared_ptr<MainHoldCount> holds() override { return m_holdCount; }
     // Whether a command may run now: nothing holds the window and it is not
-    // locked. The lock's own routes (the lock button, Ctrl+L, the tray's
-    // lock, restore and exit) are the only ones open while it is locked.
+    // locked (MainCommands keeps the gate).
     bool commandsOpen() const;
     void dropTopmost() override;
     void rebuildList(int tableIndex) override;
@@ -130,20 +136,16 @@ public:
     void setSplashChecked(bool checked) override;
     void clearClipboard() override;
 
-    // ---- Window lock, tray and auto timers (FrmMainLock.cpp)
-    // SUB_LOCK: locks the window while a file with a password is shown, or,
-    // when it is locked, offers the unlock window.
+    // ---- Window lock, tray and auto timers (MainLock)
     void SUB_LOCK();
-    // Before locking while the window is in the tray: the counters, the
-    // locked icon in the window and the tray.
     void SUB_TRAY_LOCKED();
     bool windowLocked() const;
-    AutoTimers& autoTimers() { return *m_autoTimers; }
-    QMenu* trayMenu() const { return m_trayMenu; }
+    AutoTimers& autoTimers();
+    QMenu* trayMenu() const;
     bool trayIconShown() const;
-    bool inTray() const { return m_inTray; }
+    bool inTray() const;
     // Whether the desktop has a tray; tests stand in for one.
-    void setTrayProbe(std::function<bool()> probe) { m_trayProbe = std::move(probe); }
+    void setTrayProbe(std::function<bool()> probe);
     // LockAndTimers
     void lockWindow() override;
     void startAutoTimers() override;
@@ -171,36 +173,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    // Building.
-    void buildFileMenu();
-    void buildEditMenu();
-    void buildOptionsMenu();
-    void buildProgramsMenu();
-    void buildHelpMenu();
-    void buildPopupMenus();
-    void buildToolBar();
+    friend class MainCommands;
     void buildView();
     void buildStatus();
-    QMenu* addMenu(const QString& caption, const char* name);
-    QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {},
-                     bool enabled = true);
-    QAction* addCommand(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
-                        std::function<void()> handler);
-    enum class Availability { WithFile, Always };
-    QToolButton* addTool(const char* name, const char* icon, const QString& tip, QAction* command,
-                         Availability availability);
-    // The one gate every menu item, tool-bar button, shortcut, tray item and
-    // screen-reader action passes: a refused command does nothing at all.
-    void runHandlerOf(const QObject* control);
-    bool commandOpen(const QObject* control) const;
-    // The menu items and the menus themselves follow commandsOpen(), so a
-    // screen reader reads them as disabled while held or locked.
-    void updateCommandGate();
     void holdsChanged(bool held);
-    // `handler` run only while commands are open (the entry view's buttons,
-    // panels and keys).
-    std::function<void()> gated(std::function<void()> handler);
-    void setCommand(const QObject* control, std::function<void()> handler);
 
     // Commands owned by the window.
     void onOnTopMenu();
@@ -257,63 +233,9 @@ private:
     Prompter* m_prompter = nullptr;
     SecureClipboard m_clipboard;
     CommandContext m_ctx;
-
-    QHash<const QObject*, std::function<void()>> m_handlers; // by menu item or tool-bar button
-
-    QMenu* m_fileMenu = nullptr;                // MNU_FILE
-    QMenu* m_editMenu = nullptr;                // MNU_EDIT
-    QMenu* m_optionsMenu = nullptr;             // MNU_OPTIONS
-    QMenu* m_programsMenu = nullptr;            // MNU_PROGRAMS
-    QMenu* m_helpMenu = nullptr;                // MNU_HELP
-    QMenu* m_trayMenu = nullptr;                // MNU_TRAY
-    QMenu* m_filesMenu = nullptr;               // MNU_FILES
-    QAction* m_newItem = nullptr;               // MNU_NEW
-    QAction* m_openItem = nullptr;              // MNU_OPEN
-    QAction* m_closeItem = nullptr;             // MNU_CLOSE
-    QAction* m_saveItem = nullptr;              // MNU_SAVE
-    QAction* m_saveAsItem = nullptr;            // MNU_SAVE_AS
-    QAction* m_floppyItem = nullptr;            // MNU_FLOPPY
-    QAction* m_otherItem = nullptr;             // MNU_OTHER
-    QAction* m_databaseItem = nullptr;          // MNU_DATABASE
-    QAction* m_importItem = nullptr;            // MNU_IMPORT
-    QAction* m_propertiesItem = nullptr;        // MNU_PROPERTIES
-    QAction* m_deleteFileItem = nullptr;        // MNU_DELETE_FILE
-    QAction* m_printAllItem = nullptr;          // MNU_PRINT_ALL
-    QAction* m_printCurrentItem = nullptr;      // MNU_PRINT_CURRENT
-    QAction* m_printTitlesItem = nullptr;       // MNU_PRINT_TITLES
-    QAction* m_emailItem = nullptr;             // MNU_EMAIL
-    QAction* m_searchItem = nullptr;            // MNU_SEARCH
-    QAction* m_copyAllItem = nullptr;           // MNU_COPY_ALL_ENTRIES
-    QAction* m_copyEntryItem = nullptr;         // MNU_COPY_ENTRY
-    QAction* m_clearClipboardItem = nullptr;    // MNU_CLEAR_CLIPBOARD
-    QAction* m_deleteConfirmItem = nullptr;     // MNU_DELETE_CONFIRM
-    BevelPanel* m_clipboardIndicator = nullptr; // PAN_CLIPBOARD
-    QAction* m_lockWindowItem = nullptr;        // MNU_LOCK_WINDOW
-    QAction* m_onTopItem = nullptr;             // MNU_ON_TOP
-    QAction* m_hideItem = nullptr;              // MNU_HIDE
-    QAction* m_largeViewItem = nullptr;         // MNU_LARGE_VIEW
-    QAction* m_splashItem = nullptr;            // MNU_SPLASH
-    QAction* m_configurationItem = nullptr;     // MNU_CONFIGURATION
-    QAction* m_changePasswordItem = nullptr;    // MNU_CHANGE_PASSWORD
-    QAction* m_changeFileTitleItem = nullptr;   // MNU_CHANGE_FILE_TITLE
-    QAction* m_viewLogItem = nullptr;           // MNU_VIEW_LOG
-    QAction* m_viewExpirationsItem = nullptr;   // MNU_VIEW_EXPIRATIONS
-    QAction* m_programItem = nullptr;           // MNU_PROGRAM
-    QAction* m_programSlots[5] = {};            // MNU_P1..MNU_P5
-    QAction* m_loadBrowserItem = nullptr;       // MNU_LOAD_BROWSER
-    QAction* m_helpContentsItem = nullptr;      // MNU_HELP_CONTENTS
-    QAction* m_aboutItem = nullptr;             // MNU_ABOUT
-    QAction* m_toolTipsItem = nullptr;          // MNU_TOOL_TIPS
-    QAction* m_trayProgramSlots[5] = {};        // MNU_TRAY_P1..MNU_TRAY_P5
-    std::vector<QAction*> m_fileItems;          // the items SUB_ENABLE switches, in its order
+    MainCommands* m_commands = nullptr;         // menus, tool bar and the command gate
 
     QWidget* m_focusHolder = nullptr;           // PIC_FOCUS
-    QWidget* m_toolBar = nullptr;               // PAN_TOOL_BAR
-    std::vector<QToolButton*> m_tools;          // CMD_NEW..CMD_ABOUT
-    std::vector<QToolButton*> m_alwaysTools;    // the tools enabled without a file
-    QToolButton* m_filesTool = nullptr;         // CMD_FILES
-    QToolButton* m_lockTool = nullptr;          // PAN_LOCK
-    BevelPanel* m_led = nullptr;                // PAN_LED
     EntryView* m_view = nullptr;                // PAN_VIEW
     QWidget* m_statusPanel = nullptr;           // panStatus
     BevelPanel* m_statusLabel = nullptr;        // LBL_STATUS
@@ -324,7 +246,6 @@ private:
     QPointer<FrmAdd> m_entryDialog;             // FRM_ADD while open
     QPointer<QWidget> m_focusBeforeDisable;
     std::shared_ptr<MainHoldCount> m_holdCount; // every hold on this window
-    QActionGroup* m_commandGate = nullptr;      // every item but the lock's own routes
 
     bool m_topmost = false;
     // The check marks of the switches, as the commands see them before a
@@ -339,51 +260,10 @@ private:
     bool m_revealing = false;
     bool m_notesWaitForOpen = false;            // the notes window emptied for the file being opened
 
-    // ---- Window lock, tray and auto timers (FrmMainLock.cpp)
+    // ---- Window lock, tray and auto timers
+    friend class MainLock;
     friend class MainTimerActions;
-    void buildLockAndTray();
-    void onLockCommand();
-    void onTimersMenu();
-    void onTrayLock();
-    void onTrayRestore();
-    void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
-    void restoreFromTray();
-    void lockView();
-    void unlockView();
-    void offerUnlock();
-    void setTrayLockCaption();
-    void windowStateChanged(Qt::WindowStates oldState);
-    void toMinimized();
-    void toRestored();
-    void onLedTick();
-    void onSessionLock();
-    // Every lock that does not come from the user's own lock command: at
-    // once when nothing holds the window, else as soon as the last hold is
-    // given back (the expired-entries window steps aside for it).
-    // `trayIcon`: a window in the tray shows the locked icon there first.
-    void requestLock(bool trayIcon);
-    bool lockMustWait() const;
-    void lockWhenFree();
-    bool trayAvailable() const;
-    // While locked: the menu shortcuts stay quiet, Ctrl+L offers the unlock.
-    bool lockedKeys(QObject* watched, QEvent* event);
-    // Held by shared_ptr: their types are complete only in FrmMainLock.cpp.
-    std::shared_ptr<MainTimerActions> m_timerActions;
-    std::shared_ptr<AutoTimers> m_autoTimers;
-    QTimer* m_autoTimerTicks[4] = {};           // TMR_AUTO_SAVE, _LOCK_WINDOW, _CLEAR_CLIPBOARD, TMR_AUTO_EXIT
-    QTimer* m_ledTimer = nullptr;               // TMR_LED
-    QSystemTrayIcon* m_tray = nullptr;          // the tray icon (id 1)
-    QAction* m_trayBrowserItem = nullptr;       // MNU_TRAY_LOAD_BROWSER
-    QAction* m_trayLockItem = nullptr;          // MNU_TRAY_LOCK
-    QAction* m_trayRestoreItem = nullptr;       // MNU_TRAY_RESTORE
-    QAction* m_trayExitItem = nullptr;          // MNU_TRAY_EXIT
-    QAction* m_trayWipeItem = nullptr;          // MNU_TRAY_WIPE
-    QLabel* m_unlockInstructions = nullptr;     // lblUnlockInstructions
-    SessionWatch* m_sessionWatch = nullptr;
-    std::function<bool()> m_trayProbe;
-    bool m_inTray = false;
-    bool m_lockPending = false;                 // a lock asked for while the window was held
-    QTimer* m_lockRetry = nullptr;              // looks again while a message box keeps it waiting
+    MainLock* m_lock = nullptr;
     // ---- Activity log and printing (FrmMainOutput.cpp)
     void onPrintAll();
     void onPrintCurrent();
@@ -421,7 +301,7 @@ public:
     void setLauncher(Launcher* launcher) { m_ctx.launcher = launcher; }
     // `ts-wipe` beside the program unless a test gives another path.
     void setWipeProgram(const QString& path) { m_wipeProgram = path; }
-    QMenu* filesMenu() const { return m_filesMenu; }          // MNU_FILES
+    QMenu* filesMenu() const;                                 // MNU_FILES
     FrmPrograms* programsWindow() const;                      // FRM_PROGRAMS while open
 
 private:

@@ -1,6 +1,7 @@
 // The main window's search and expired-entries windows, and the check that
 // shows the expired entries when the calendar day changes.
 #include "ui/main/FrmMain.h"
+#include "ui/main/MainCommands.h"
 
 #include "commands/CommandSupport.h"
 #include "config/ProgramState.h"
@@ -24,8 +25,8 @@ constexpr int kDayCheckMs = 10000;
 
 void FrmMain::buildFinding()
 {
-    setCommand(m_searchItem, [this] { onSearchMenu(); });
-    setCommand(m_viewExpirationsItem, [this] { onViewExpirationsMenu(); });
+    m_commands->setCommand(m_commands->searchItem, [this] { onSearchMenu(); });
+    m_commands->setCommand(m_commands->viewExpirationsItem, [this] { onViewExpirationsMenu(); });
 
     // Runs for the whole program life, with or without a file.
     m_expiryTimer = new QTimer(this);

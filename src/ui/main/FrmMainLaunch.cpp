@@ -1,4 +1,5 @@
 #include "ui/main/FrmMain.h"
+#include "ui/main/MainCommands.h"
 
 #include "commands/CommandSupport.h"
 #include "commands/LaunchCommands.h"
@@ -24,31 +25,31 @@ void FrmMain::buildLaunchCommands()
     m_ctx.launcher = &m_desktopLauncher;
     m_wipeProgram = wipeProgramPath();
 
-    setCommand(action(QStringLiteral("MNU_WIPE")), [this] { MNU_WIPE(m_ctx, m_wipeProgram); });
-    setCommand(m_emailItem, [this] { MNU_EMAIL(m_ctx); });
-    setCommand(m_loadBrowserItem, [this] { MNU_LOAD_BROWSER(m_ctx); });
-    setCommand(m_programItem, [this] { onProgramsMenu(); });
-    setCommand(m_aboutItem, [this] { onAboutMenu(); });
-    setCommand(action(QStringLiteral("MNU_WEB_PAGE")), [this] { onWebPageMenu(); });
+    m_commands->setCommand(action(QStringLiteral("MNU_WIPE")), [this] { MNU_WIPE(m_ctx, m_wipeProgram); });
+    m_commands->setCommand(m_commands->emailItem, [this] { MNU_EMAIL(m_ctx); });
+    m_commands->setCommand(m_commands->loadBrowserItem, [this] { MNU_LOAD_BROWSER(m_ctx); });
+    m_commands->setCommand(m_commands->programItem, [this] { onProgramsMenu(); });
+    m_commands->setCommand(m_commands->aboutItem, [this] { onAboutMenu(); });
+    m_commands->setCommand(action(QStringLiteral("MNU_WEB_PAGE")), [this] { onWebPageMenu(); });
     for (int n = 1; n <= 5; ++n) {
-        setCommand(m_programSlots[n - 1], [this, n] { runShortcut(m_ctx, n); });
-        setCommand(m_trayProgramSlots[n - 1], [this, n] { runShortcut(m_ctx, n); });
+        m_commands->setCommand(m_commands->programSlots[n - 1], [this, n] { runShortcut(m_ctx, n); });
+        m_commands->setCommand(m_commands->trayProgramSlots[n - 1], [this, n] { runShortcut(m_ctx, n); });
     }
     // The tray menu's own launch items.
-    setCommand(m_trayWipeItem, [this] { MNU_TRAY_WIPE(m_ctx, m_wipeProgram); });
-    setCommand(m_trayBrowserItem, [this] { MNU_LOAD_BROWSER(m_ctx); });
+    m_commands->setCommand(m_commands->trayWipeItem, [this] { MNU_TRAY_WIPE(m_ctx, m_wipeProgram); });
+    m_commands->setCommand(m_commands->trayBrowserItem, [this] { MNU_LOAD_BROWSER(m_ctx); });
 
     // Opening the Programs or the Help menu counts as activity.
-    connect(m_programsMenu, &QMenu::aboutToShow, this, &FrmMain::resetLockAndExitCounters);
-    connect(m_helpMenu, &QMenu::aboutToShow, this, &FrmMain::resetLockAndExitCounters);
+    connect(m_commands->programsMenu, &QMenu::aboutToShow, this, &FrmMain::resetLockAndExitCounters);
+    connect(m_commands->helpMenu, &QMenu::aboutToShow, this, &FrmMain::resetLockAndExitCounters);
 
     // The quick file list: twenty items, filled afresh at every click.
     for (int i = 0; i < QuickFileListSize; ++i) {
         const QByteArray name = "MNU_F" + QByteArray::number(i + 1).rightJustified(2, '0');
-        m_fileSlots[i] = addItem(m_filesMenu, name.constData(), QStringLiteral("NONE"), {}, false);
-        setCommand(m_fileSlots[i], [this, i] { onQuickFile(i); });
+        m_fileSlots[i] = m_commands->addItem(m_commands->filesMenu, name.constData(), QStringLiteral("NONE"), {}, false);
+        m_commands->setCommand(m_fileSlots[i], [this, i] { onQuickFile(i); });
     }
-    setCommand(m_filesTool, [this] { onFilesTool(); });
+    m_commands->setCommand(m_commands->filesTool, [this] { onFilesTool(); });
 
     connect(m_view, &EntryView::linkClicked, this, [this](EntryView::Field f) { onEntryLink(int(f)); });
 }
@@ -103,8 +104,8 @@ void FrmMain::onFilesTool()
     }
     // At the pointer, the menu's right edge on it.
     QPoint at = QCursor::pos();
-    at.rx() -= m_filesMenu->sizeHint().width();
-    m_filesMenu->popup(at);
+    at.rx() -= m_commands->filesMenu->sizeHint().width();
+    m_commands->filesMenu->popup(at);
 }
 
 void FrmMain::onQuickFile(int index)

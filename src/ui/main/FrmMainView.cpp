@@ -2,6 +2,7 @@
 // notes indicator, the hide and large-view switches and the password reveal.
 
 #include "ui/main/FrmMain.h"
+#include "ui/main/MainCommands.h"
 
 #include "commands/CommandSupport.h"
 #include "config/ProgramState.h"
@@ -213,7 +214,7 @@ void FrmMain::onHideMenu()
 {
     const bool on = !m_hideChecked;
     m_hideChecked = on;
-    m_hideItem->setChecked(on);
+    m_commands->hideItem->setChecked(on);
     m_state.config.HIDE_ITEMS = on ? 1 : 0;
     m_view->setItemsHidden(on);
     CommandSupport::logEvent(m_ctx, QStringLiteral("FRM_MAIN: MNU_HIDE_CLICK"),
@@ -229,7 +230,7 @@ void FrmMain::onLargeViewMenu()
 {
     refreshNotesIndicator();
     m_largeChecked = !m_largeChecked;
-    m_largeViewItem->setChecked(m_largeChecked);
+    m_commands->largeViewItem->setChecked(m_largeChecked);
     m_view->setLarge(m_largeChecked);
     QListView* list = m_view->list();
     if (list->currentIndex().isValid())

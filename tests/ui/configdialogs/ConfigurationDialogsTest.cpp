@@ -1,5 +1,3 @@
-#include "../../commands/CommandFixture.h"
-
 #include "commands/ConfigurationCommands.h"
 #include "config/ConfigPassword.h"
 #include "output/LogEvents.h"
@@ -9,6 +7,7 @@
 #include "ui/configdialogs/FrmDirectory.h"
 #include "ui/widgets/PasswordStrengthDisplay.h"
 #include "ui/widgets/PictureCheckBox.h"
+#include "CommandFixture.h"
 #include "WidgetDriving.h"
 
 #include <QComboBox>

@@ -1,5 +1,3 @@
-#include "../../commands/CommandFixture.h"
-
 #include "ui/dialogs/FrmEncryption.h"
 #include "ui/dialogs/FrmNewFile.h"
 #include "ui/dialogs/FrmOpenPassword.h"
@@ -7,6 +5,7 @@
 #include "crypto/Digest.h"
 #include "store/KeyDerivation.h"
 #include "output/LogEvents.h"
+#include "CommandFixture.h"
 #include "TextChecks.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "../../commands/CommandFixture.h"
+#include "CommandFixture.h"
 
 #include "config/ConfigPassword.h"
 #include "ui/configdialogs/FrmChangeConfigPassword.h"

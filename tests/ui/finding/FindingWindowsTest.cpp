@@ -6,11 +6,12 @@
 #include "config/ProgramState.h"
 #include "output/ActivityLog.h"
 #include "output/LogEvents.h"
-#include "platform/ClipboardPort.h"
 #include "platform/MainWindowApi.h"
 #include "store/Clock.h"
 #include "ui/widgets/FloodBar.h"
 #include "ui/widgets/ValuePanel.h"
+
+#include "ClipboardDouble.h"
 #include "EntryBuilders.h"
 #include "LogFile.h"
 #include "WidgetDriving.h"
@@ -36,18 +37,6 @@ public:
     bool alwaysOnTop() const override { return onTop; }
     bool mainEnabled = true;
     bool onTop = false;
-};
-
-class ClipboardDouble : public ClipboardPort
-{
-public:
-    bool setText(const QString& t) override
-    {
-        text = t;
-        return true;
-    }
-    bool clearOwn() override { return false; }
-    QString text;
 };
 
 // A program state with a table of entries, today 31 March 2026.

@@ -5,12 +5,12 @@
 #include "config/ConfigFile.h"
 #include "config/ProgramState.h"
 #include "output/ActivityLog.h"
-#include "platform/ClipboardPort.h"
 #include "platform/ReportPrinter.h"
 #include "store/Clock.h"
 #include "store/Cp1252.h"
 #include "store/InfoFile.h"
 
+#include "ClipboardDouble.h"
 #include "EntryBuilders.h"
 #include "LogFile.h"
 #include "ScriptedPrompter.h"
@@ -27,14 +27,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TextClipboard : public ClipboardPort
-{
-public:
-    bool setText(const QString& t) override { return text = t, true; }
-    bool clearOwn() override { return true; }
-    QString text;
-};
 
 class OutputTest : public ::testing::Test
 {
@@ -254,7 +246,7 @@ TEST_F(OutputTest, LogWindowShowsTheLogCountsItAndCopiesEveryLine)
                            "1/2/2026 9:02:00 AM \x95 PROGRAM UNLOADED \r\n\r\n");
     writeAll(log.path(), bytes);
     state.config.RECORD_ACTIVITY = 0;
-    TextClipboard clipboard;
+    ClipboardDouble clipboard;
     FrmLog w(state, prompter, &clipboard, nullptr);
     EXPECT_TRUE(prompter.messages.isEmpty()); // small: no archive question
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tessarin Activity Log"));

@@ -6,6 +6,7 @@
 #include "commands/FileCommands.h"
 #include "store/InfoFile.h"
 #include "passwords/RandomSource.h"
+#include "platform/CommandHost.h"
 #include "EntryBuilders.h"
 #include "LogFile.h"
 #include "ScriptedPrompter.h"
@@ -19,32 +20,39 @@
 
 // The main window and its dialogs, as the commands see them: records what
 // was asked of it, and plays the password and new-file dialogs from scripts
-// through the same functions the real dialogs call.
-class FakeWindows : public MainWindowApi, public CommandHost
+// through the same functions the real dialogs call. What it does not record
+// does nothing (NullCommandHost).
+class FakeWindows : public NullCommandHost
 {
 public:
     CommandContext* ctx = nullptr;
 
-    // MainWindowApi
+    // The command states and the entry view
     void SUB_ENABLE(bool enabled) override { calls << (enabled ? "SUB_ENABLE(true)" : "SUB_ENABLE(false)"); }
     void setNoFileState() override { calls << "noFileState"; }
-    // A command's hold switches the window off until it ends.
-    std::shared_ptr<MainHoldCount> holds() override { return holdCount; }
-    std::shared_ptr<MainHoldCount> holdCount = std::make_shared<MainHoldCount>([this](bool held) { mainEnabled = !held; });
-    void dropTopmost() override { onTop = false; }
+    void setNewFileState() override { calls << "newFileState"; }
     void rebuildList(int tableIndex) override { calls << QStringLiteral("rebuildList(%1)").arg(tableIndex); }
     void showEntryCount(int count) override { entryCount = count; }
     void setFileTitle(const QString& title) override { fileTitle = title; }
-    QString currentEntryTitleText() const override { return QString(); }
-    void setNotesButtonEnabled(bool) override {}
-    void refreshNotesIndicator() override {}
-    void armClipboardIndicator() override {}
-    void copyToClipboard(const QString&) override {}
-    QRect mainGeometry() const override { return QRect(120, 80, 600, 400); }
-    void moveMain(int, int) override {}
-    bool alwaysOnTop() const override { return onTop; }
+    void clearView() override
+    {
+        calls << "clearView";
+        fileTitle.clear();
+    }
 
-    // CommandHost
+    // The window itself. A command's hold switches it off until it ends.
+    std::shared_ptr<MainHoldCount> holds() override { return holdCount; }
+    std::shared_ptr<MainHoldCount> holdCount = std::make_shared<MainHoldCount>([this](bool held) { mainEnabled = !held; });
+    void dropTopmost() override { onTop = false; }
+    bool alwaysOnTop() const override { return onTop; }
+    QRect mainGeometry() const override { return QRect(120, 80, 600, 400); }
+    void minimizeMain() override { minimized = true; }
+    bool mainMinimized() const override { return minimized; }
+    bool mainVisible() const override { return visible; }
+    void showMain() override { visible = true; }
+    void hideMain() override { visible = false; }
+
+    // The windows it leads to.
     // The password window: the scripted passwords one after another, then
     // Cancel.
     void askOpenPassword(const QString& path, const PasswordValidator& check) override
@@ -75,25 +83,18 @@ public:
             onAddEntry();
     }
     void showWelcome() override { ++welcomes; }
-    void clearView() override { calls << "clearView"; fileTitle.clear(); }
-    void setNewFileState() override { calls << "newFileState"; }
-    void greyNotesIndicator() override {}
-    void notesWindowBeforeOpen() override {}
-    void notesWindowAfterLoad() override {}
-    void notesWindowNewFile() override {}
     bool showExpirations() override
     {
         ++expirationsLoads;
         return expirationsShow;
     }
-    void minimizeMain() override { minimized = true; }
-    bool mainMinimized() const override { return minimized; }
-    bool mainVisible() const override { return visible; }
-    void showMain() override { visible = true; }
-    void hideMain() override { visible = false; }
-    void focusMain() override {}
-    void lowerMain() override {}
-    void toggleOnTop() override { onTop = !onTop; calls << "toggleOnTop"; }
+
+    // The program-wide switches, the lock and the timers.
+    void toggleOnTop() override
+    {
+        onTop = !onTop;
+        calls << "toggleOnTop";
+    }
     void toggleHideItems() override { calls << "toggleHideItems"; }
     void setShortcutCaption(int slot, const QString& menu, const QString& tray, bool enabled) override
     {
@@ -128,7 +129,7 @@ protected:
     CommandTest()
         : clock(QDateTime(QDate(2026, 3, 7), QTime(16, 5)))
         , log(dir.path(), state.config, clock)
-        , ctx{state, prompter, windows, windows}
+        , ctx{state, prompter, windows}
     {
         state.programDir = dir.path();
         SUB_SET_CONFIG(state.config);

@@ -1,7 +1,7 @@
-// The window lock of FRM_MAIN, its tray icon and menu, minimising into the
-// tray and restoring, and the four auto timers' one-second ticks.
+#include "ui/main/MainLock.h"
 
 #include "ui/main/FrmMain.h"
+#include "ui/main/MainCommands.h"
 
 #include "commands/AutoTimers.h"
 #include "commands/CommandSupport.h"
@@ -78,14 +78,15 @@ private:
 class MainTimerActions : public AutoTimerActions
 {
 public:
-    explicit MainTimerActions(FrmMain& w)
-        : m_w(w)
+    explicit MainTimerActions(MainLock& lock, FrmMain& w)
+        : m_lock(lock)
+        , m_w(w)
     {
     }
 
     void setTimerRunning(AutoTimer timer, bool running) override
     {
-        QTimer* t = m_w.m_autoTimerTicks[int(timer)];
+        QTimer* t = m_lock.m_autoTimerTicks[int(timer)];
         if (!t)
             return;
         if (running && !t->isActive())
@@ -95,7 +96,7 @@ public:
     }
     bool dialogOpen() const override { return !m_w.isEnabled() || QApplication::activeModalWidget(); }
     bool windowLocked() const override { return m_w.m_state.locked; }
-    bool clipboardArmed() const override { return m_w.m_clipboardIndicator->backgroundColor() == ClipboardArmed; }
+    bool clipboardArmed() const override { return m_w.m_commands->clipboardIndicator->backgroundColor() == ClipboardArmed; }
     void autoSave() override
     {
         // A file emptied of its entries cannot be saved; the timer says
@@ -106,33 +107,40 @@ public:
     }
     void autoLock() override
     {
-        const QPointer<FrmMain> self(&m_w);
-        if (m_w.m_inTray || m_w.isMinimized())
-            m_w.SUB_TRAY_LOCKED();
+        const QPointer<MainLock> self(&m_lock);
+        if (m_lock.m_inTray || m_w.isMinimized())
+            m_lock.SUB_TRAY_LOCKED();
         QApplication::processEvents();
         if (self)
-            m_w.SUB_LOCK();
+            m_lock.SUB_LOCK();
     }
     void autoClearClipboard() override { m_w.clearClipboard(); }
     void autoExit() override { m_w.exitProgram(); }
 
 private:
+    MainLock& m_lock;
     FrmMain& m_w;
 };
 
-void FrmMain::buildLockAndTray()
+MainLock::MainLock(FrmMain& window)
+    : QObject(&window)
+    , m_w(window)
+{
+}
+
+void MainLock::build()
 {
     m_trayProbe = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
 
     // The lock and unlock button.
-    connect(m_lockTool, &QToolButton::clicked, this, [this] {
-        m_focusHolder->setFocus();
+    connect(m_w.m_commands->lockTool, &QToolButton::clicked, this, [this] {
+        m_w.m_focusHolder->setFocus();
         onLockCommand();
     });
 
     // The cover over the list while locked: the lock picture and what to do,
     // always as large as the list's frame.
-    QLabel* cover = m_view->lockedCover();
+    QLabel* cover = m_w.m_view->lockedCover();
     cover->setAccessibleName(QStringLiteral("Window locked"));
     cover->setPixmap(QPixmap());
     cover->parentWidget()->installEventFilter(new CoverFitter(cover));
@@ -153,18 +161,18 @@ void FrmMain::buildLockAndTray()
     coverLayout->addStretch(1);
 
     // Opening a menu is activity, as the Edit menu already counts it.
-    for (QMenu* menu : {m_fileMenu, m_programsMenu, m_helpMenu})
-        connect(menu, &QMenu::aboutToShow, this, &FrmMain::resetLockAndExitCounters);
+    for (QMenu* menu : {m_w.m_commands->fileMenu, m_w.m_commands->programsMenu, m_w.m_commands->helpMenu})
+        connect(menu, &QMenu::aboutToShow, &m_w, &FrmMain::resetLockAndExitCounters);
 
     // The lock light blinks while locked.
     m_ledTimer = new QTimer(this);
     m_ledTimer->setObjectName(QStringLiteral("TMR_LED"));
     m_ledTimer->setInterval(500);
-    connect(m_ledTimer, &QTimer::timeout, this, &FrmMain::onLedTick);
+    connect(m_ledTimer, &QTimer::timeout, this, &MainLock::onLedTick);
 
     // The four auto timers, stopped until start-up arms them.
-    m_timerActions = std::make_shared<MainTimerActions>(*this);
-    m_autoTimers = std::make_shared<AutoTimers>(m_state, *m_timerActions);
+    m_timerActions = std::make_shared<MainTimerActions>(*this, m_w);
+    m_autoTimers = std::make_shared<AutoTimers>(m_w.m_state, *m_timerActions);
     const char* names[AutoTimerCount] = {"TMR_AUTO_SAVE", "TMR_AUTO_LOCK_WINDOW", "TMR_AUTO_CLEAR_CLIPBOARD",
                                          "TMR_AUTO_EXIT"};
     for (int i = 0; i < AutoTimerCount; ++i) {
@@ -177,241 +185,242 @@ void FrmMain::buildLockAndTray()
     }
 
     // The tray icon: shown only while the window is minimised into the tray.
-    m_tray = new QSystemTrayIcon(windowIcon(), this);
+    m_tray = new QSystemTrayIcon(m_w.windowIcon(), this);
     m_tray->setToolTip(QStringLiteral("Tessarin"));
-    m_tray->setContextMenu(m_trayMenu);
-    connect(m_tray, &QSystemTrayIcon::activated, this, &FrmMain::onTrayActivated);
-    connect(this, &QWidget::windowIconChanged, m_tray, [this](const QIcon& icon) { m_tray->setIcon(icon); });
+    m_tray->setContextMenu(m_w.m_commands->trayMenu);
+    connect(m_tray, &QSystemTrayIcon::activated, this, &MainLock::onTrayActivated);
+    connect(&m_w, &QWidget::windowIconChanged, m_tray, [this](const QIcon& icon) { m_tray->setIcon(icon); });
 
     // The desktop's screen lock and the machine's sleep lock the window too.
     m_sessionWatch = new SessionWatch(this);
-    connect(m_sessionWatch, &SessionWatch::lockRequested, this, &FrmMain::onSessionLock);
+    connect(m_sessionWatch, &SessionWatch::lockRequested, this, &MainLock::onSessionLock);
 
     // A lock kept waiting by a message box (which holds nothing) looks again.
     m_lockRetry = new QTimer(this);
     m_lockRetry->setSingleShot(true);
     m_lockRetry->setInterval(200);
-    connect(m_lockRetry, &QTimer::timeout, this, &FrmMain::lockWhenFree);
+    connect(m_lockRetry, &QTimer::timeout, this, &MainLock::lockWhenFree);
 }
 
-bool FrmMain::windowLocked() const
+bool MainLock::windowLocked() const
 {
-    return m_state.locked;
+    return m_w.m_state.locked;
 }
 
-bool FrmMain::trayAvailable() const
+bool MainLock::trayAvailable() const
 {
     return m_trayProbe && m_trayProbe();
 }
 
-bool FrmMain::trayIconShown() const
+bool MainLock::trayIconShown() const
 {
     return m_tray->isVisible();
 }
 
 // ---------------------------------------------------------------- settings
 
-void FrmMain::configurationChanged()
+void MainLock::configurationChanged()
 {
     // Without the tray a window hidden in it would have no way back.
-    if (m_inTray && (m_state.config.SYSTEM_TRAY != 1 || !trayAvailable()))
+    if (m_inTray && (m_w.m_state.config.SYSTEM_TRAY != 1 || !trayAvailable()))
         restoreFromTray();
     // The timers follow their switches: all of them while a file is open,
     // only the exit timer without one.
-    if (m_state.fileOpen) {
+    if (m_w.m_state.fileOpen) {
         m_autoTimers->startSwitchedOn();
-    } else if (isOn(m_state.config.AUTO_EXIT_ON)) {
+    } else if (isOn(m_w.m_state.config.AUTO_EXIT_ON)) {
         m_autoTimers->start(AutoTimer::Exit);
     } else {
         m_autoTimers->stop(AutoTimer::Exit);
     }
 }
 
-void FrmMain::lockWindow()
-{
-    SUB_LOCK();
-}
-
-void FrmMain::startAutoTimers()
+void MainLock::startAutoTimers()
 {
     m_autoTimers->startSwitchedOn();
 }
 
-void FrmMain::stopFileTimers()
+void MainLock::stopFileTimers()
 {
     m_autoTimers->stopFileTimers();
 }
 
-void FrmMain::removeTrayIcon()
+void MainLock::removeTrayIcon()
 {
     m_tray->hide();
 }
 
-void FrmMain::onTimersMenu()
+void MainLock::stopTimerTicks()
 {
-    runModal<FrmAutoTimers>(this, this, m_ctx, *m_autoTimers);
+    for (QTimer* t : m_autoTimerTicks)
+        t->stop();
+}
+
+void MainLock::onTimersMenu()
+{
+    runModal<FrmAutoTimers>(&m_w, &m_w, m_w.m_ctx, *m_autoTimers);
 }
 
 // ---------------------------------------------------------------- lock
 
-void FrmMain::onLockCommand()
+void MainLock::onLockCommand()
 {
-    if (m_holdCount->held())
+    if (m_w.m_holdCount->held())
         return;
-    if (!lockCommandAllowed(m_ctx))
+    if (!lockCommandAllowed(m_w.m_ctx))
         return;
     SUB_LOCK();
 }
 
-void FrmMain::SUB_LOCK()
+void MainLock::SUB_LOCK()
 {
-    if (!fileCanBeLocked(m_state))
+    if (!fileCanBeLocked(m_w.m_state))
         return;
-    if (m_state.locked) {
+    if (m_w.m_state.locked) {
         offerUnlock();
         return;
     }
     lockView();
-    CommandSupport::logEvent(m_ctx, QStringLiteral("FRM_MAIN: MNU_LOCK_WINDOW_CLICK"), LogEvent::WindowLocked);
-    Q_EMIT lockChanged(true);
+    CommandSupport::logEvent(m_w.m_ctx, QStringLiteral("FRM_MAIN: MNU_LOCK_WINDOW_CLICK"), LogEvent::WindowLocked);
+    Q_EMIT m_w.lockChanged(true);
 }
 
-void FrmMain::SUB_TRAY_LOCKED()
+void MainLock::SUB_TRAY_LOCKED()
 {
-    m_state.counters.resetLockAndExit();
-    setWindowIcon(DrawnIcons::windowIcon(true));
+    m_w.m_state.counters.resetLockAndExit();
+    m_w.setWindowIcon(DrawnIcons::windowIcon(true));
     QApplication::processEvents();
-    m_tray->setIcon(windowIcon());
+    m_tray->setIcon(m_w.windowIcon());
     m_tray->setToolTip(QStringLiteral("Tessarin"));
     QApplication::processEvents();
 }
 
-void FrmMain::lockView()
+void MainLock::lockView()
 {
-    m_state.locked = true;
+    m_w.m_state.locked = true;
     m_lockPending = false;
-    updateCommandGate();
-    m_trayLockItem->setText(QStringLiteral("Unlock Window"));
-    m_state.counters.lock = 0;
+    m_w.m_commands->updateGate();
+    m_w.m_commands->trayLockItem->setText(QStringLiteral("Unlock Window"));
+    m_w.m_state.counters.lock = 0;
     m_autoTimers->stop(AutoTimer::Lock);
 
     // Every command but the lock button; the menus with them.
-    SUB_ENABLE(false);
-    greyNotesIndicator();
-    m_view->notesButton()->setTextColor(Qt::black);
-    m_lockTool->setEnabled(true);
-    for (QMenu* menu : {m_fileMenu, m_editMenu, m_optionsMenu, m_programsMenu, m_helpMenu})
+    m_w.SUB_ENABLE(false);
+    m_w.greyNotesIndicator();
+    m_w.m_view->notesButton()->setTextColor(Qt::black);
+    m_w.m_commands->lockTool->setEnabled(true);
+    for (QMenu* menu : {m_w.m_commands->fileMenu, m_w.m_commands->editMenu, m_w.m_commands->optionsMenu, m_w.m_commands->programsMenu, m_w.m_commands->helpMenu})
         menu->menuAction()->setEnabled(false);
 
     // Nothing of the file stays readable: the panels go black on black and
     // lose their values, and the list is emptied (the unlock shows them
     // again), so neither the screen nor a screen reader nor a tool tip
     // gives anything away.
-    m_view->hideLongText();
-    m_revealing = false;
-    m_view->model()->clear();
-    m_view->clearEntryPanels();
-    m_view->fileTitle()->clear();
-    m_view->fileTitle()->setBackgroundColor(Qt::black);
-    m_view->fileTitle()->setTextColor(Qt::black);
+    m_w.m_view->hideLongText();
+    m_w.m_revealing = false;
+    m_w.m_view->model()->clear();
+    m_w.m_view->clearEntryPanels();
+    m_w.m_view->fileTitle()->clear();
+    m_w.m_view->fileTitle()->setBackgroundColor(Qt::black);
+    m_w.m_view->fileTitle()->setTextColor(Qt::black);
     for (Field f : LockedPanels) {
-        m_view->panel(f)->setBackgroundColor(Qt::black);
-        m_view->panel(f)->setTextColor(Qt::black);
+        m_w.m_view->panel(f)->setBackgroundColor(Qt::black);
+        m_w.m_view->panel(f)->setTextColor(Qt::black);
     }
 
-    setWindowIcon(DrawnIcons::windowIcon(true));
-    QLabel* cover = m_view->lockedCover();
+    m_w.setWindowIcon(DrawnIcons::windowIcon(true));
+    QLabel* cover = m_w.m_view->lockedCover();
     cover->setGeometry(cover->parentWidget()->rect());
     cover->show();
     cover->raise();
-    m_led->setBackgroundColor(QColor());
+    m_w.m_commands->led->setBackgroundColor(QColor());
     m_ledTimer->start();
 
-    if (m_notes)
-        m_notes->close();
+    if (m_w.m_notes)
+        m_w.m_notes->close();
 }
 
-void FrmMain::offerUnlock()
+void MainLock::offerUnlock()
 {
-    const QPointer<FrmMain> self(this);
-    const int outcome = runModal<FrmFilePassword>(this, this, m_ctx);
+    const QPointer<MainLock> self(this);
+    const int outcome = runModal<FrmFilePassword>(&m_w, &m_w, m_w.m_ctx);
     if (!self)
         return;
     switch (outcome) {
     case FrmFilePassword::Unlocked:
         unlockView();
-        unlockFinished(m_ctx);
+        unlockFinished(m_w.m_ctx);
         if (self)
-            Q_EMIT lockChanged(false);
+            Q_EMIT m_w.lockChanged(false);
         break;
     case FrmFilePassword::TooManyFailures:
         // The state tag is "0": the shutdown neither saves nor asks.
-        exitProgram();
+        m_w.exitProgram();
         break;
     default:
-        if (isVisible() && !isMinimized())
-            activateWindow();
+        if (m_w.isVisible() && !m_w.isMinimized())
+            m_w.activateWindow();
         break;
     }
 }
 
-void FrmMain::unlockView()
+void MainLock::unlockView()
 {
-    m_state.locked = false;
-    updateCommandGate();
+    m_w.m_state.locked = false;
+    m_w.m_commands->updateGate();
 
-    for (QMenu* menu : {m_fileMenu, m_optionsMenu, m_programsMenu, m_helpMenu})
+    for (QMenu* menu : {m_w.m_commands->fileMenu, m_w.m_commands->optionsMenu, m_w.m_commands->programsMenu, m_w.m_commands->helpMenu})
         menu->menuAction()->setEnabled(true);
-    const bool empty = m_state.file.table.isEmpty();
+    const bool empty = m_w.m_state.file.table.isEmpty();
 
     // The panels' colours; hidden entry items stay hidden.
-    ValuePanel* title = m_view->fileTitle();
-    for (ValuePanel* p : {title, m_view->panel(Field::Created), m_view->panel(Field::Modified)}) {
+    ValuePanel* title = m_w.m_view->fileTitle();
+    for (ValuePanel* p : {title, m_w.m_view->panel(Field::Created), m_w.m_view->panel(Field::Modified)}) {
         p->setBackgroundColor(QColor());
         p->setTextColor(ViewColor::Value);
     }
-    m_view->setItemsHidden(m_hideChecked);
+    m_w.m_view->setItemsHidden(m_w.m_hideChecked);
 
-    setFileTitle(FixedText::trimmed(m_state.file.header.text(HeaderField::FileTitle)));
+    m_w.setFileTitle(FixedText::trimmed(m_w.m_state.file.header.text(HeaderField::FileTitle)));
     if (empty) {
-        showEmptiedList();
-        m_lockTool->setEnabled(true);
+        m_w.showEmptiedList();
+        m_w.m_commands->lockTool->setEnabled(true);
     } else {
-        SUB_ENABLE(true);
-        rebuildList(m_state.file.table.currentIndex());
+        m_w.SUB_ENABLE(true);
+        m_w.rebuildList(m_w.m_state.file.table.currentIndex());
     }
 
     m_autoTimers->start(AutoTimer::Lock);
     m_ledTimer->stop();
-    m_led->setBackgroundColor(ViewColor::LedOn);
-    m_view->lockedCover()->hide();
-    m_trayLockItem->setText(QStringLiteral("Lock Window"));
-    setWindowIcon(DrawnIcons::windowIcon(false));
+    m_w.m_commands->led->setBackgroundColor(ViewColor::LedOn);
+    m_w.m_view->lockedCover()->hide();
+    m_w.m_commands->trayLockItem->setText(QStringLiteral("Lock Window"));
+    m_w.setWindowIcon(DrawnIcons::windowIcon(false));
 }
 
-void FrmMain::onLedTick()
+void MainLock::onLedTick()
 {
-    if (m_led->hasOwnBackground() && m_led->backgroundColor() == LedRed)
-        m_led->setBackgroundColor(QColor());
-    else if (!m_led->hasOwnBackground())
-        m_led->setBackgroundColor(LedRed);
+    if (m_w.m_commands->led->hasOwnBackground() && m_w.m_commands->led->backgroundColor() == LedRed)
+        m_w.m_commands->led->setBackgroundColor(QColor());
+    else if (!m_w.m_commands->led->hasOwnBackground())
+        m_w.m_commands->led->setBackgroundColor(LedRed);
 }
 
-bool FrmMain::lockedKeys(QObject* watched, QEvent* event)
+bool MainLock::lockedKeys(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Shortcut) {
         // A menu item's shortcut: only Ctrl+L does anything, and it offers
         // the unlock window.
-        if (watched == m_lockWindowItem)
+        if (watched == m_w.m_commands->lockWindowItem)
             QTimer::singleShot(0, this, [this] { onLockCommand(); });
         return qobject_cast<QAction*>(watched) != nullptr;
     }
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* k = static_cast<QKeyEvent*>(event);
-        if (widget && widget->window() == this && k->key() == Qt::Key_L
+        if (widget && widget->window() == &m_w && k->key() == Qt::Key_L
             && (k->modifiers() & Qt::ControlModifier)) {
-            m_state.counters.resetLockAndExit();
+            m_w.m_state.counters.resetLockAndExit();
             onLockCommand();
             return true;
         }
@@ -421,27 +430,25 @@ bool FrmMain::lockedKeys(QObject* watched, QEvent* event)
 
 // ---------------------------------------------------------------- desktop lock
 
-void FrmMain::onSessionLock()
+void MainLock::onSessionLock()
 {
     requestLock(true);
 }
 
-bool FrmMain::lockMustWait() const
+bool MainLock::lockMustWait() const
 {
-    return m_holdCount->held() || QApplication::activeModalWidget();
+    return m_w.m_holdCount->held() || QApplication::activeModalWidget();
 }
 
-void FrmMain::requestLock(bool trayIcon)
+void MainLock::requestLock(bool trayIcon)
 {
-    if (m_state.locked || !fileCanBeLocked(m_state))
+    if (m_w.m_state.locked || !fileCanBeLocked(m_w.m_state))
         return;
     // The expired-entries window steps aside; it comes back after the unlock.
-    if (m_expirations && m_expirations->isVisible())
-        m_expirations->setLocked(true);
+    if (m_w.m_expirations && m_w.m_expirations->isVisible())
+        m_w.m_expirations->setLocked(true);
     if (!lockMustWait()) {
-        if (trayIcon && (m_inTray || isMinimized()))
-            SUB_TRAY_LOCKED();
-        SUB_LOCK();
+        lockNow(trayIcon);
         return;
     }
     // Whatever is open is finished first; then the window locks.
@@ -449,17 +456,17 @@ void FrmMain::requestLock(bool trayIcon)
     lockWhenFree();
 }
 
-void FrmMain::lockWhenFree()
+void MainLock::lockWhenFree()
 {
     if (!m_lockPending)
         return;
-    if (m_holdCount->held())
+    if (m_w.m_holdCount->held())
         return; // the last hold given back calls again
     if (QApplication::activeModalWidget()) {
         m_lockRetry->start();
         return;
     }
-    const QPointer<FrmMain> self(this);
+    const QPointer<MainLock> self(this);
     QTimer::singleShot(0, this, [self] {
         if (!self || !self->m_lockPending)
             return;
@@ -468,107 +475,111 @@ void FrmMain::lockWhenFree()
             return;
         }
         self->m_lockPending = false;
-        if (self->m_state.locked || !fileCanBeLocked(self->m_state))
-            return;
-        if (self->m_inTray || self->isMinimized())
-            self->SUB_TRAY_LOCKED();
-        self->SUB_LOCK();
+        if (!self->m_w.m_state.locked && fileCanBeLocked(self->m_w.m_state))
+            self->lockNow(true);
     });
+}
+
+void MainLock::lockNow(bool trayIcon)
+{
+    if (trayIcon && (m_inTray || m_w.isMinimized()))
+        SUB_TRAY_LOCKED();
+    SUB_LOCK();
 }
 
 // ---------------------------------------------------------------- tray
 
-void FrmMain::windowStateChanged(Qt::WindowStates oldState)
+void MainLock::windowStateChanged(Qt::WindowStates oldState)
 {
-    m_state.counters.resetLockAndExit();
-    if (isMinimized() && !(oldState & Qt::WindowMinimized))
+    m_w.m_state.counters.resetLockAndExit();
+    if (m_w.isMinimized() && !(oldState & Qt::WindowMinimized))
         toMinimized();
-    else if (!isMinimized() && (oldState & Qt::WindowMinimized))
+    else if (!m_w.isMinimized() && (oldState & Qt::WindowMinimized))
         toRestored();
 }
 
-void FrmMain::toMinimized()
+void MainLock::toMinimized()
 {
-    if (m_notes)
-        m_notes->close();
-    if (m_state.config.SYSTEM_TRAY != 1 || !trayAvailable())
+    if (m_w.m_notes)
+        m_w.m_notes->close();
+    if (m_w.m_state.config.SYSTEM_TRAY != 1 || !trayAvailable())
         return; // only minimised, still on the task bar
-    const QPointer<FrmMain> self(this);
+    const QPointer<MainLock> self(this);
     m_inTray = true;
     // Hidden once the minimising has finished (it shows the window itself).
     QTimer::singleShot(0, this, [self] {
         if (self && self->m_inTray)
-            self->hide();
+            self->m_w.hide();
     });
-    if (isOn(m_state.config.MINIMIZE_LOCK) && !m_state.locked && m_state.fileOpen)
+    if (isOn(m_w.m_state.config.MINIMIZE_LOCK) && !m_w.m_state.locked && m_w.m_state.fileOpen)
         requestLock(false);
     if (!self)
         return;
     setTrayLockCaption();
-    m_tray->setIcon(windowIcon());
+    m_tray->setIcon(m_w.windowIcon());
     m_tray->setToolTip(QStringLiteral("Tessarin"));
     m_tray->show();
-    if (m_state.log)
-        m_state.log->append(LogEvent::WindowMinimized);
+    if (m_w.m_state.log)
+        m_w.m_state.log->append(LogEvent::WindowMinimized);
 }
 
-void FrmMain::setTrayLockCaption()
+void MainLock::setTrayLockCaption()
 {
-    m_trayLockItem->setText(m_state.locked ? QStringLiteral("Unlock Window") : QStringLiteral("Lock Window"));
-    m_trayLockItem->setEnabled(m_state.fileOpen);
+    m_w.m_commands->trayLockItem->setText(m_w.m_state.locked ? QStringLiteral("Unlock Window") : QStringLiteral("Lock Window"));
+    m_w.m_commands->trayLockItem->setEnabled(m_w.m_state.fileOpen);
 }
 
-void FrmMain::toRestored()
+void MainLock::toRestored()
 {
     m_inTray = false;
-    if (m_state.stateTag != RunState::Start) {
-        raise();
-        activateWindow();
+    if (m_w.m_state.stateTag != RunState::Start) {
+        m_w.raise();
+        m_w.activateWindow();
     }
-    if (m_onTopChecked)
-        applyTopmost(true);
+    if (m_w.m_onTopChecked)
+        m_w.applyTopmost(true);
     m_tray->hide();
     QApplication::processEvents();
-    if (m_state.log && m_state.stateTag != RunState::Start)
-        m_state.log->append(LogEvent::WindowRestored);
+    if (m_w.m_state.log && m_w.m_state.stateTag != RunState::Start)
+        m_w.m_state.log->append(LogEvent::WindowRestored);
 }
 
-void FrmMain::restoreFromTray()
+void MainLock::restoreFromTray()
 {
-    showNormal();
-    if (!isVisible())
-        show();
-    activateWindow();
-    raise();
-    if (m_view->list()->isEnabled())
-        m_view->list()->setFocus();
+    m_w.showNormal();
+    if (!m_w.isVisible())
+        m_w.show();
+    m_w.activateWindow();
+    m_w.raise();
+    if (m_w.m_view->list()->isEnabled())
+        m_w.m_view->list()->setFocus();
 }
 
-void FrmMain::onTrayActivated(QSystemTrayIcon::ActivationReason reason)
+void MainLock::onTrayActivated(QSystemTrayIcon::ActivationReason reason)
 {
     // Only a window hidden in the tray comes back from it, and not while
     // the expired-entries window is up.
-    if (isVisible() || m_state.expirationsWindowOpen)
+    if (m_w.isVisible() || m_w.m_state.expirationsWindowOpen)
         return;
     if (reason == QSystemTrayIcon::Trigger)
         restoreFromTray();
 }
 
-void FrmMain::onTrayLock()
+void MainLock::onTrayLock()
 {
-    if (!lockCommandAllowed(m_ctx))
+    if (!lockCommandAllowed(m_w.m_ctx))
         return;
-    if (!m_state.locked) {
+    if (!m_w.m_state.locked) {
         // Locked where it is: in the tray (or once the open window is done).
         requestLock(true);
         return;
     }
     restoreFromTray();
-    if (!m_holdCount->held())
+    if (!m_w.m_holdCount->held())
         SUB_LOCK(); // offers the unlock window
 }
 
-void FrmMain::onTrayRestore()
+void MainLock::onTrayRestore()
 {
     // Only shown: whatever holds the window or keeps it locked still does.
     restoreFromTray();
