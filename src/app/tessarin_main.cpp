@@ -11,6 +11,7 @@
 #include "app/SignalRelay.h"
 #include "config/ProgramDirectory.h"
 #include "platform/ProcessSafety.h"
+#include "platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,6 +19,7 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <cstdio>
 
 #include <memory>
 #include <stdexcept>
@@ -80,6 +82,25 @@ int main(int argc, char** argv)
     state.clock = &clock;
     state.random = random.get();
     state.counters.resetAll();
+
+    // A second start in the same program directory brings the running copy
+    // forward and ends: two copies would each save over the other's entries
+    // and share TS.CFG and TS.LOG. Nobody waits on a box here.
+    SingleInstance instance(state.programDir);
+    switch (instance.claim()) {
+    case SingleInstance::Claim::First:
+        break;
+    case SingleInstance::Claim::Handed:
+        return 0;
+    case SingleInstance::Claim::Unknown:
+        std::fprintf(stderr, "Tessarin is already running for %s but does not answer (lock %s).\n",
+                     qUtf8Printable(state.programDir), qUtf8Printable(instance.lockPath()));
+        return 1;
+    }
+    QObject::connect(&instance, &SingleInstance::activationRequested, &app, [] {
+        if (FrmMain* main = runningMainWindow())
+            main->comeForward();
+    });
     state.file.table.setCurrentIndex(0);
     ActivityLog log(state.programDir, state.config, clock);
     state.log = &log;
