@@ -20,22 +20,28 @@ if [ -z "${TESSARIN_WALK_DESKTOP:-}" ]; then
     exit 1
   fi
   export TESSARIN_WALK_DESKTOP=1
-  # -a picks a free display; the server keeps no TCP port open. Two servers
-  # started at the same moment elsewhere on the machine may pick the same
-  # one: the desktop then finds no display of its own (status 75) and is
-  # started again.
+  # -a picks a free display; the server keeps no TCP port open. Another
+  # xvfb-run starting at the same moment elsewhere on the machine may pick
+  # the same one: then the server fails, or the desktop finds a display not
+  # its own, and it is started again. The marker file tells a desktop that
+  # never came up from a walk that failed.
+  export TESSARIN_WALK_STARTED="$(mktemp -u)"
   for attempt in 1 2 3; do
     rc=0
     xvfb-run -a -e /dev/stderr -s "-screen 0 1280x1024x24 -nolisten tcp" \
       dbus-run-session -- "$0" "$@" || rc=$?
-    [ "$rc" = 75 ] || exit "$rc"
-    echo "the display was taken; starting the desktop again" >&2
+    if [ -e "$TESSARIN_WALK_STARTED" ] || [ "$rc" = 0 ]; then
+      rm -f "$TESSARIN_WALK_STARTED"
+      exit "$rc"
+    fi
+    echo "the desktop did not come up (status $rc); starting it again" >&2
+    sleep 1
   done
   exit 1
 fi
 
 # Inside: a display and a session bus of our own.
-xprop -root >/dev/null 2>&1 || exit 75
+xprop -root >/dev/null 2>&1 || exit 1
 home="$(mktemp -d)"
 export HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_CONFIG_HOME="$home/config"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
@@ -79,6 +85,7 @@ until wm_up && bus_up; do
   fi
   sleep 0.1
 done
+: > "$TESSARIN_WALK_STARTED"
 
 rc=0
 "$@" || rc=$?
