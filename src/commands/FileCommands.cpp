@@ -215,7 +215,8 @@ namespace {
 
 // One password typed into the password window, checked against the file's
 // digest; the key of a right one goes to `key`.
-UnlockResult passwordAttempt(CommandContext& c, const QByteArray& digest, const QString& typed, QString* key)
+UnlockResult passwordAttempt(CommandContext& c, const QByteArray& digest, const QString& typed, QString* key,
+                             AfterFiveFailures afterFive)
 {
     const PasswordCheck check = checkPassword(typed, digest, key);
     if (check == PasswordCheck::Accepted) {
@@ -230,24 +231,33 @@ UnlockResult passwordAttempt(CommandContext& c, const QByteArray& digest, const 
     logEvent(c, QStringLiteral("FRM_OPEN_PASSWORD: CMD_UNLOCK_CLICK"), LogEvent::UnlockFileFailed);
     if (c.state.failedAttempts < 5)
         return UnlockResult::Wrong;
+    c.state.failedAttempts = 0;
+    if (afterFive == AfterFiveFailures::KeepOpenFile) {
+        // Nothing was read yet: the file the entries were to go into stays
+        // open with its unsaved changes.
+        tell(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - Unlock Error"),
+             {QStringLiteral("There have been too many failed unlock attempts"),
+              QStringLiteral("on the file to import. Nothing was imported.")});
+        return UnlockResult::ClosedAfterFive;
+    }
     logEvent(c, QStringLiteral("FRM_OPEN_PASSWORD: CMD_UNLOCK_CLICK"), LogEvent::UnlockFailedFileClosed);
     tell(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - Unlock Error"),
          {QStringLiteral("There have been too many failed unlock attempts"),
           QStringLiteral("on this file. This file will now be closed!")});
-    c.state.failedAttempts = 0;
     SUB_CLOSE_FILE(c);
     return UnlockResult::ClosedAfterFive;
 }
 
 } // namespace
 
-std::optional<QString> askFileKey(CommandContext& c, const QString& path, const QByteArray& digest, bool* gaveUp)
+std::optional<QString> askFileKey(CommandContext& c, const QString& path, const QByteArray& digest, bool* gaveUp,
+                                  AfterFiveFailures afterFive)
 {
     c.state.failedAttempts = 0;
     std::optional<QString> key;
     c.host.askOpenPassword(path, [&](const QString& typed) {
         QString accepted;
-        const UnlockResult r = passwordAttempt(c, digest, typed, &accepted);
+        const UnlockResult r = passwordAttempt(c, digest, typed, &accepted, afterFive);
         if (r == UnlockResult::Accepted)
             key = accepted;
         else if (r == UnlockResult::ClosedAfterFive && gaveUp)

@@ -55,12 +55,18 @@ void openChosenFile(CommandContext& c, const QString& path, bool sendBehind);
 // password was given in the password window.
 void SUB_OPEN_FILE(CommandContext& c, const QString& path);
 
+// What the fifth wrong password does besides ending the asking.
+enum class AfterFiveFailures {
+    CloseOpenFile, // opening a file: the open one (if any) closes
+    KeepOpenFile,  // importing into the open file: it stays as it is
+};
+
 // The key of an encrypted file whose head holds `digest`, asked for in the
 // password window until the password is right. Nothing when the window was
-// cancelled, or after the fifth wrong password, which closes the open file
-// and sets `gaveUp`.
+// cancelled, or after the fifth wrong password, which sets `gaveUp`.
 std::optional<QString> askFileKey(CommandContext& c, const QString& path, const QByteArray& digest,
-                                  bool* gaveUp = nullptr);
+                                  bool* gaveUp = nullptr,
+                                  AfterFiveFailures afterFive = AfterFiveFailures::CloseOpenFile);
 
 // Reads `path` with K (or "*") into the entry table and makes it the open
 // file. False when the read failed (the file is then closed again).

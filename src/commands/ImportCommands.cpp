@@ -5,6 +5,7 @@
 #include "entries/ImportMerge.h"
 #include "platform/ErrorBoxes.h"
 #include "store/Clock.h"
+#include "store/FixedText.h"
 #include "store/InfoFile.h"
 
 #include <QLocale>
@@ -69,7 +70,8 @@ void SUB_IMPORT(CommandContext& c)
     // file back the state it had: its unsaved changes stay unsaved.
     const RunState before = s.stateTag;
     s.stateTag = RunState::Import;
-    const std::optional<QString> key = askFileKey(c, path, head.storedDigest);
+    const std::optional<QString> key =
+        askFileKey(c, path, head.storedDigest, nullptr, AfterFiveFailures::KeepOpenFile);
     if (s.stateTag == RunState::Import)
         s.stateTag = before;
     if (!key)
@@ -85,12 +87,28 @@ bool SUB_MERGE_FILE(CommandContext& c, const QString& path, const QString& keyOr
     Error e = readFile(path, keyOrStar, content, &c.prompter);
     c.prompter.progress(0);
     if (e) {
+        // Nothing was merged: the open file keeps its entries, its unsaved
+        // changes and its commands.
         content.wipe();
         c.prompter.message(encryptionErrorBox(e));
-        SUB_CLOSE_FILE(c);
-        c.host.SUB_ENABLE(false);
         hideStatus(c);
         return false;
+    }
+    if (!checksumMatches(content.header, content.checksum)) {
+        hideStatus(c);
+        const MsgAnswer answer =
+            ask(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Checksum Error"),
+                {QStringLiteral("The checksum of the file to import does not match its data. The file has been"),
+                 QStringLiteral("modified or damaged (possibly tampered with) since it was last saved, and its"),
+                 QStringLiteral("entries may be wrong."), QString(),
+                 QStringLiteral("Expected Checksum:   ") + FixedText::trimmed(content.header.text(HeaderField::FileChecksum)),
+                 QStringLiteral("Returned Checksum:   ") + FixedText::trimmed(content.checksum), QString(),
+                 QStringLiteral("Import its entries anyway?")},
+                MsgAnswer::No);
+        if (answer != MsgAnswer::Yes) {
+            content.wipe();
+            return false;
+        }
     }
 
     c.prompter.status(QStringLiteral("Importing Entries..."));

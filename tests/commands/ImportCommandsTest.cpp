@@ -165,18 +165,83 @@ TEST_F(ImportCommand, BadChoicesAndDamagedFiles)
     EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Tessarin - File Access Error"));
     EXPECT_TRUE(state.fileOpen);
 
-    // A truncated file: the read error, and the open file is closed while
-    // the stored one stays as it was.
+    // A truncated file: the read error, and the stored file is untouched.
     const QString damaged = path(QStringLiteral("Damaged.TSP"));
     writeAll(damaged, readAll(own).left(100));
     const QByteArray stored = readAll(own);
     prompter.messages.clear();
     importFile(damaged);
     EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Tessarin - Encryption Error"));
-    EXPECT_FALSE(state.fileOpen);
     EXPECT_EQ(readAll(own), stored);
-    EXPECT_TRUE(windows.mainEnabled);
-    EXPECT_TRUE(windows.calls.contains(QStringLiteral("SUB_ENABLE(false)")));
+}
+
+// Whatever goes wrong with the file to import, the open file keeps its
+// entries, its unsaved changes and its commands: nothing was merged.
+TEST_F(ImportCommand, AFailedImportKeepsTheOpenFileAsItWas)
+{
+    QTemporaryDir other;
+    const QString vault =
+        writeFile(QStringLiteral("Vault"), {QStringLiteral("secret")}, QStringLiteral("pass word 12"), other.path());
+    const QString plain = writeFile(QStringLiteral("Other"), {QStringLiteral("three")}, QString(), other.path());
+    const QString truncated = QDir(other.path()).filePath(QStringLiteral("Truncated.TSP"));
+    writeAll(truncated, readAll(vault).left(100));
+    // A byte of an entry changed behind the file's back: its checksum no
+    // longer matches what is read.
+    const QString tampered = QDir(other.path()).filePath(QStringLiteral("Tampered.TSP"));
+    QByteArray bytes = readAll(plain);
+    ASSERT_GE(bytes.indexOf("three"), 0);
+    bytes.replace("three", "thrEe");
+    writeAll(tampered, bytes);
+
+    struct Case {
+        const char* name;
+        QString file;
+        QStringList passwords;
+        MsgAnswer checksumAnswer; // to the checksum question, when asked
+        QString lastTitle;
+    };
+    const QStringList fiveWrong(5, QStringLiteral("wrong password 1"));
+    const Case cases[] = {
+        {"a damaged file", truncated, {QStringLiteral("pass word 12")}, MsgAnswer::No,
+         QStringLiteral("Tessarin - Encryption Error")},
+        {"five wrong passwords", vault, fiveWrong, MsgAnswer::No, QStringLiteral("Tessarin - Unlock Error")},
+        {"a checksum that does not match, answered No", tampered, {}, MsgAnswer::No,
+         QStringLiteral("Tessarin - File Checksum Error")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        prompter.answers.clear();
+        windows.passwords.clear();
+        openFile();
+        state.file.table.remove(1); // an unsaved change
+        state.markChanged();
+        const QByteArray first = state.file.table.at(0).bytes();
+        for (const QString& p : k.passwords)
+            windows.passwords.enqueue(p);
+        prompter.answers << MsgAnswer::Yes << k.checksumAnswer;
+        prompter.openFiles.enqueue(k.file);
+        MNU_IMPORT(ctx);
+
+        EXPECT_EQ(prompter.messages.last().title, k.lastTitle);
+        EXPECT_TRUE(state.fileOpen);
+        EXPECT_EQ(state.file.table.count(), 1);
+        EXPECT_EQ(state.file.table.at(0).bytes(), first);
+        EXPECT_EQ(state.stateTag, RunState::Changed);
+        EXPECT_TRUE(windows.mainEnabled);
+        EXPECT_FALSE(windows.calls.contains(QStringLiteral("SUB_ENABLE(false)")));
+        EXPECT_FALSE(windows.calls.contains(QStringLiteral("clearView")));
+        SUB_CLOSE_FILE(ctx);
+        state.stateTag = RunState::Saved;
+    }
+
+    // The checksum question answered Yes imports what was read.
+    prompter.answers.clear();
+    openFile();
+    prompter.answers << MsgAnswer::Yes << MsgAnswer::Yes;
+    prompter.openFiles.enqueue(tampered);
+    MNU_IMPORT(ctx);
+    EXPECT_EQ(prompter.messages.last().text(), QStringLiteral("The file was imported successfully!"));
+    EXPECT_EQ(state.file.table.count(), 3);
 }
 
 } // namespace
