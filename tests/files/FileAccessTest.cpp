@@ -292,12 +292,12 @@ INSTANTIATE_TEST_SUITE_P(
         ListedCase{"SwappedForAHardLink",
                    [](const QString& at, const QString& victim) {
                        QFile::remove(at);
-                       ::link(native(victim).constData(), native(at).constData());
+                       ASSERT_EQ(::link(native(victim).constData(), native(at).constData()), 0);
                    },
                    1, files::Changed},
         ListedCase{"GivenASecondName",
                    [](const QString& at, const QString&) {
-                       ::link(native(at).constData(), native(at + QStringLiteral(".2")).constData());
+                       ASSERT_EQ(::link(native(at).constData(), native(at + QStringLiteral(".2")).constData()), 0);
                    },
                    1, files::HardLinked},
         ListedCase{"SwappedForAFifo",
