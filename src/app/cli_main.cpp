@@ -91,6 +91,7 @@ void wipe(std::string& s)
 int main(int argc, char** argv)
 {
     disableCoreDumps();
+    ignoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool fromStdin = args.contains(QStringLiteral("--password-stdin")) || !isatty(STDIN_FILENO);

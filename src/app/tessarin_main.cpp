@@ -53,6 +53,7 @@ int main(int argc, char** argv)
     // The process holds the file password and every entry in clear: no core
     // dump may ever write them to disk.
     disableCoreDumps();
+    ignoreFileSizeSignal();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessarin"));
@@ -120,7 +121,7 @@ int main(int argc, char** argv)
     auto shutDown = [] {
         if (FrmMain* main = runningMainWindow()) {
             if (!main->unloaded())
-                main->exitProgram();
+                main->exitUnattended();
         } else {
             QCoreApplication::quit();
         }

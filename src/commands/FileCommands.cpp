@@ -517,6 +517,8 @@ void cancelNewFile(CommandContext& c)
 bool SUB_SAVE_FILE(CommandContext& c)
 {
     ProgramState& s = c.state;
+    // Long work: whatever comes meanwhile (a timer, a signal) waits for it.
+    const MainHold hold = holdMain(&c.host);
     if (s.file.table.isEmpty()) {
         emptyListNotice(c, QStringLiteral("Tessarin - Save Notice"));
         return false;

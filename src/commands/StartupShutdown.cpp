@@ -93,13 +93,13 @@ void welcomeNext(CommandContext& c)
     runNewFileDialog(c);
 }
 
-bool shutdownMain(CommandContext& c)
+bool shutdownMain(CommandContext& c, ShutdownBy by)
 {
     ProgramState& s = c.state;
     CONFIG_RECORD& cfg = s.config;
 
     if (s.fileOpen && s.unsavedChanges()) {
-        bool save = isOn(cfg.AUTO_SAVE_ON_EXIT);
+        bool save = isOn(cfg.AUTO_SAVE_ON_EXIT) || by == ShutdownBy::Unattended;
         const bool automatic = save;
         if (!save)
             save = c.prompter.message(Message{MsgIcon::Question, MsgButtons::YesNo,
@@ -109,7 +109,9 @@ bool shutdownMain(CommandContext& c)
                 == MsgAnswer::Yes;
         if (save) {
             if (!s.file.table.isEmpty()) {
-                if (!SUB_SAVE_FILE(c)) {
+                if (SUB_SAVE_FILE(c)) {
+                    logEvent(c, QStringLiteral("FRM_MAIN: FORM_UNLOAD"), LogEvent::FileClosed);
+                } else if (by == ShutdownBy::User) {
                     // Going on would throw the changes away; the save's own
                     // error box has said why it failed.
                     tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Not Saved"),
@@ -118,7 +120,6 @@ bool shutdownMain(CommandContext& c)
                           QStringLiteral("without saving, and then exit again.")});
                     return false;
                 }
-                logEvent(c, QStringLiteral("FRM_MAIN: FORM_UNLOAD"), LogEvent::FileClosed);
             } else if (automatic) {
                 tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Not Saved"),
                      {QStringLiteral("This file will not be auto saved because"),

@@ -26,7 +26,14 @@ bool mainActivated(CommandContext& c);
 // The welcome window's "Next >".
 void welcomeNext(CommandContext& c);
 
+// Who ends the program: the user, or nobody who could answer (a signal, the
+// end of the session).
+enum class ShutdownBy { User, Unattended };
+
 // The unload of the main window, from the unsaved-changes handling to the
 // last log line. Returns false when the changes were to be saved and the
-// save failed: the program then stays open, so nothing is lost.
-bool shutdownMain(CommandContext& c);
+// save failed: the program then stays open, so nothing is lost. Unattended,
+// unsaved changes are saved whatever the "save on exit" switch says (there
+// is nobody to ask, and dropping them would lose them), and the program
+// ends even when that save fails, since nobody could make it succeed.
+bool shutdownMain(CommandContext& c, ShutdownBy by = ShutdownBy::User);

@@ -1,5 +1,7 @@
 #include "platform/ProcessSafety.h"
 
+#include <csignal>
+
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
@@ -11,4 +13,9 @@ void disableCoreDumps()
     // A zero limit as well, soft and hard, so it cannot be raised again.
     const rlimit none{0, 0};
     ::setrlimit(RLIMIT_CORE, &none);
+}
+
+void ignoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }

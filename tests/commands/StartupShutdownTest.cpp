@@ -206,6 +206,26 @@ TEST_F(Shutdown, AFailedSaveOnExitKeepsTheProgramOpen)
     }
 }
 
+// A signal or the end of the session: nobody can answer a box, so the
+// changes are saved whatever the switch says, and a save that fails ends
+// the program all the same.
+TEST_F(Shutdown, UnattendedSavesWithoutAskingAndEndsEvenWhenTheSaveFails)
+{
+    state.config.AUTO_SAVE_ON_EXIT = 0;
+    openChanged(1);
+    EXPECT_TRUE(shutdownMain(ctx, ShutdownBy::Unattended));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(entriesOnDisk(), 2);
+    EXPECT_TRUE(logText().contains(QStringLiteral("PROGRAM UNLOADED")));
+    SUB_CLOSE_FILE(ctx);
+
+    openChanged(1);
+    state.file.path += QStringLiteral("/Bank.TSP"); // cannot take a file
+    EXPECT_TRUE(shutdownMain(ctx, ShutdownBy::Unattended));
+    ASSERT_FALSE(prompter.messages.isEmpty());
+    EXPECT_NE(prompter.messages.last().title, QStringLiteral("Tessarin - File Not Saved"));
+}
+
 TEST_F(Shutdown, AnEmptyListIsNeverSavedOnlyWarnedAbout)
 {
     struct Case {

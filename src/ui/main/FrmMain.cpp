@@ -8,6 +8,7 @@
 #include "store/Clock.h"
 #include "store/EntryListModel.h"
 #include "platform/HelpPages.h"
+#include "platform/UnattendedPrompter.h"
 #include "ui/ModalRun.h"
 #include "ui/configdialogs/ConfigurationDialogs.h"
 #include "commands/EntryCommands.h"
@@ -507,6 +508,21 @@ void FrmMain::exitProgram()
     close();
 }
 
+void FrmMain::exitUnattended()
+{
+    if (m_unloaded)
+        return;
+    // Long work (a save, an export) holds the window without a window of its
+    // own: it finishes before the shutdown starts, so a file is never
+    // written twice or half.
+    if (m_holdCount->held() && !QApplication::activeModalWidget()) {
+        QTimer::singleShot(50, this, &FrmMain::exitUnattended);
+        return;
+    }
+    m_unattended = true;
+    exitProgram();
+}
+
 void FrmMain::closeOtherWindows()
 {
     m_view->hideLongText();
@@ -532,7 +548,9 @@ void FrmMain::closeEvent(QCloseEvent* event)
         // is left behind that still reaches into this one.
         closeOtherWindows();
         const QPointer<FrmMain> self(this);
-        const bool done = shutdownMain(m_ctx);
+        UnattendedPrompter nobody;
+        CommandContext unattended{m_state, nobody, *this, m_ctx.removableVolume, m_ctx.clipboard, m_ctx.launcher};
+        const bool done = m_unattended ? shutdownMain(unattended, ShutdownBy::Unattended) : shutdownMain(m_ctx);
         if (!self)
             return;
         if (!done) {

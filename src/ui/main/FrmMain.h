@@ -78,6 +78,10 @@ public:
     // MNU_EXIT: every other window closes, then this one (its close runs the
     // shutdown).
     void exitProgram();
+    // The same with nobody to answer (a signal, the end of the session):
+    // long work finishes first, open windows close, unsaved changes are
+    // saved and no box waits for anyone.
+    void exitUnattended();
 
     // After the configuration changed (the configuration dialog's OK): the
     // tray, the timers and every other switch that follows a setting.
@@ -255,6 +259,7 @@ private:
     bool m_largeChecked = false;
     bool m_tipsChecked = true;
     bool m_unloaded = false;
+    bool m_unattended = false;                  // ending with nobody to answer
     bool m_activationQueued = false;
     bool m_inStartup = false;
     bool m_revealing = false;

@@ -4,6 +4,9 @@
 #include "output/LogEvents.h"
 #include "platform/SessionWatch.h"
 #include "store/EntryListModel.h"
+#include "store/InfoFile.h"
+#include "store/KeyDerivation.h"
+#include "platform/WindowConcerns.h"
 #include "ui/dialogs/FrmPrograms.h"
 #include "ui/entrydialogs/FrmAdd.h"
 #include "ui/entrydialogs/FrmNotes.h"
@@ -22,6 +25,8 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QToolButton>
+
+#include <optional>
 
 namespace {
 
@@ -306,6 +311,56 @@ TEST_F(LockWindow, MinimisingIntoTheTrayLocksAndTheTrayRestoresTheWindowStillLoc
     }
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->windowLocked());
+}
+
+// A later start of the program asks the running one to come forward.
+TEST_F(LockWindow, ComingForwardForALaterStartLeavesTheTrayAndStaysLocked)
+{
+    openWith(kPassword);
+    run.state.config.SYSTEM_TRAY = 1;
+    run.state.config.MINIMIZE_LOCK = 1;
+    w->setTrayProbe([] { return true; });
+    w->minimizeMain();
+    QTRY_VERIFY(!w->isVisible());
+    ASSERT_TRUE(w->windowLocked());
+
+    w->comeForward();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_FALSE(w->inTray());
+    EXPECT_TRUE(w->windowLocked());
+    EXPECT_EQ(w->listModel()->rowCount(), 0);
+}
+
+// A signal or the end of the session has nobody to answer: the program
+// ends without a box, with the changes saved, whatever window was open.
+TEST_F(LockWindow, EndingUnattendedClosesOpenWindowsSavesAndAsksNothing)
+{
+    openWith(kPassword);
+    run.state.config.AUTO_SAVE_ON_EXIT = 0;
+    run.state.file.table.append(makeEntry(QStringLiteral("Added Meanwhile")));
+    run.state.markChanged();
+    {
+        // The signal comes while the timers window waits for the person.
+        const auto answer = whenShown(QStringLiteral("FRM_AUTO_TIMERS"), [this](QWidget*) { w->exitUnattended(); });
+        w->runCommand(QStringLiteral("MNU_TIMERS"));
+    }
+    QTRY_VERIFY(w->unloaded());
+    EXPECT_TRUE(run.prompter.messages.isEmpty());
+    FileContent content;
+    ASSERT_FALSE(readFile(filePath, deriveKey(kPassword), content));
+    EXPECT_EQ(content.entries.size(), 3);
+}
+
+TEST_F(LockWindow, EndingUnattendedWaitsForLongWorkToFinish)
+{
+    openWith(kPassword);
+    std::optional<MainHold> save(holdMain(w)); // a save under way
+    w->exitUnattended();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->unloaded());
+    save.reset();
+    QTRY_VERIFY(w->unloaded());
 }
 
 TEST_F(LockWindow, WithoutTheTraySwitchMinimisingNeitherHidesNorLocks)
