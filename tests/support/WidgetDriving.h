@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +26,20 @@ inline QWidget* shownWindow(const QString& name)
             return w;
     }
     return nullptr;
+}
+
+// Lets a shown window finish its layout: the posted layout requests and
+// resizes run, then every layout is activated, so what is measured next is
+// what the user sees, not a pass that happens to be pending.
+inline void settleLayout(QWidget* window)
+{
+    QApplication::processEvents();
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* w : widgets)
+        if (QLayout* l = w->layout())
+            l->activate();
+    QApplication::processEvents();
 }
 
 // Clicks the button named `button` inside `window`.

@@ -214,17 +214,15 @@ TEST_F(EntryDialogBehaviourTest, TheOptionsWindowKeepsItsSizeWhateverTheExample)
     length->setValue(4);
     // Measured once the layout has settled: what the user sees, not how a
     // font or style happens to round a child's edge.
-    QApplication::processEvents();
-    if (QLayout* l = options.layout())
-        l->activate();
+    settleLayout(&options);
     const QSize size = options.size();
     length->setValue(25);
-    QApplication::processEvents();
-    if (QLayout* l = options.layout())
-        l->activate();
+    settleLayout(&options);
     EXPECT_EQ(options.size(), size);
     EXPECT_EQ(example->text().size(), 25); // the longest password fits whole
-    EXPECT_GE(example->width(), example->minimumSizeHint().width()); // nothing clipped
+    // Nothing clipped: the label has the room its text needs, inside the window.
+    EXPECT_GE(example->width(), example->minimumSizeHint().width());
+    EXPECT_GE(example->height(), example->minimumSizeHint().height());
     EXPECT_TRUE(options.rect().contains(example->geometry().translated(example->parentWidget()->mapTo(&options, QPoint()))));
     EXPECT_TRUE(example->accessibleDescription() == example->text());
 }
@@ -232,7 +230,7 @@ TEST_F(EntryDialogBehaviourTest, TheOptionsWindowKeepsItsSizeWhateverTheExample)
 TEST_F(EntryDialogBehaviourTest, TheAddDialogKeepsItsGeometryWhenMasking)
 {
     dialog = openAddEntryDialog(t.state, prompter, main, nullptr);
-    QApplication::processEvents();
+    settleLayout(dialog);
     const QRect frame = dialog->geometry();
     QMap<QString, QRect> places;
     for (QWidget* w : dialog->findChildren<QWidget*>())
@@ -240,7 +238,7 @@ TEST_F(EntryDialogBehaviourTest, TheAddDialogKeepsItsGeometryWhenMasking)
             places[w->objectName()] = w->geometry();
     for (int press = 0; press < 2; ++press) {
         click(dialog, "CMD_HIDE");
-        QApplication::processEvents();
+        settleLayout(dialog);
         EXPECT_EQ(dialog->geometry(), frame) << press;
         for (auto it = places.cbegin(); it != places.cend(); ++it)
             EXPECT_EQ(find(dialog, it.key().toLatin1().constData())->geometry(), it.value())

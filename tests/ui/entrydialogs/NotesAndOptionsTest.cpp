@@ -148,9 +148,16 @@ TEST_F(FrmNotesTest, OpeningAgainReplacesTheWindow)
 
 TEST_F(FrmNotesTest, MainWindowNearTheBottomMovesUp)
 {
+    // A main window that leaves room for the notes window beneath it on
+    // whatever screen, font and scale the test meets, placed low enough that
+    // the notes window would not fit below it.
+    const int notesHeight = notes->frameGeometry().height();
     delete notes.data();
     const QRect screen = mainWindow.screen()->availableGeometry();
-    main.geometry = QRect(10, screen.bottom() - 100, 500, 300);
+    const int mainHeight = qMin(300, (screen.height() - notesHeight - 30) / 2);
+    ASSERT_GT(mainHeight, 0) << "the screen is too small for both windows";
+    ASSERT_GT(mainHeight + notesHeight, 100) << "the notes window would fit without a move";
+    main.geometry = QRect(screen.left() + 10, screen.bottom() - 100, qMin(500, screen.width() - 20), mainHeight);
     openNotesWindow(t.state, prompter, main, &mainWindow, notes);
     ASSERT_TRUE(main.calls.last().startsWith(QStringLiteral("moveMain")));
     EXPECT_LE(main.geometry.bottom() + notes->frameGeometry().height(), screen.bottom());

@@ -228,8 +228,10 @@ TEST_F(MainWindow, TypeToFindSelectsTheFirstMatchingRowUnlessShiftIsHeld)
 TEST_F(MainWindow, KeysEscapeMinimisesAndLargeViewKeepsTheWindowSize)
 {
     openWith({makeEntry(QStringLiteral("one"))});
+    settleLayout(w);
     const QSize size = w->size();
     w->runCommand(QStringLiteral("MNU_LARGE_VIEW"));
+    settleLayout(w);
     EXPECT_TRUE(w->largeView());
     EXPECT_TRUE(w->action(QStringLiteral("MNU_LARGE_VIEW"))->isChecked());
     EXPECT_EQ(w->size(), size);
@@ -341,14 +343,15 @@ TEST_F(MainWindow, DateAndTimePanelsFollowTheClock)
 TEST_F(MainWindow, LargeViewWidensSixPanelsAndALongFileTitleLeavesTheLayoutAlone)
 {
     openWith({makeEntry(QStringLiteral("one"))});
+    settleLayout(w);
     const int listWidth = w->list()->width();
     w->setFileTitle(QString(64, QLatin1Char('W')));
-    QApplication::processEvents();
+    settleLayout(w);
     EXPECT_EQ(w->list()->width(), listWidth);
     EXPECT_EQ(panel("LBL_FILE_TITLE")->text(), QString(64, QLatin1Char('W')));
 
     w->runCommand(QStringLiteral("MNU_LARGE_VIEW"));
-    QApplication::processEvents();
+    settleLayout(w);
     const int wide = panel("LBL_TITLE")->width();
     for (const char* name : {"LBL_GENERAL", "LBL_USER_NAME", "LBL_PASSWORD", "LBL_URL", "LBL_EMAIL"})
         EXPECT_EQ(panel(name)->width(), wide) << name;
