@@ -33,6 +33,7 @@ struct Error
     {
         return Error{number, source, description};
     }
-    // From errno (or a device's error string when errno is not set).
+    // From errno: `fallback` (what was being done, a path) with the system's
+    // reason after it; only `fallback` when errno is not set.
     static Error fromErrno(int err, const QString& source, const QString& fallback = QString());
 };
