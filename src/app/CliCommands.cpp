@@ -1,5 +1,6 @@
 #include "app/CliCommands.h"
 
+#include "files/FileAccess.h"
 #include "store/Clock.h"
 #include "store/Cp1252.h"
 #include "store/FixedText.h"
@@ -21,7 +22,26 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace Cli {
+
+QString terminalText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const ushort u = ch.unicode();
+        const bool control = (u < 0x20 && u != '\n' && u != '\t') || u == 0x7f || (u >= 0x80 && u < 0xa0);
+        if (control)
+            out += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+        else
+            out += ch;
+    }
+    return out;
+}
+
 namespace {
 
 const char kUsage[] =
@@ -397,6 +417,10 @@ bool parseDescription(const QByteArray& json, QVector<EntryRecord>& out, QString
     return true;
 }
 
+// The largest description read: far more than a file of the most entries
+// takes.
+constexpr qint64 MaxDescriptionBytes = qint64(64) << 20;
+
 int create(const QString& path, const QString& descPath, bool withPassword, Io& io)
 {
     if (!hasInfoFileExtension(path))
@@ -410,15 +434,33 @@ int create(const QString& path, const QString& descPath, bool withPassword, Io& 
     if (!QFileInfo(dir).isDir())
         return fail(io, QStringLiteral("%1: no such directory").arg(dir));
     const QString finalPath = QDir(dir).filePath(title + QStringLiteral(".TSP"));
-    if (QFileInfo::exists(finalPath) || QFileInfo::exists(path))
-        return fail(io, QStringLiteral("%1 already exists").arg(QFileInfo::exists(finalPath) ? finalPath : path));
+    // A link (even one that leads nowhere) is never written through.
+    for (const QString& name : {finalPath, path})
+        if (QFileInfo::exists(name) || QFileInfo(name).isSymLink())
+            return fail(io, QStringLiteral("%1 already exists").arg(name));
 
-    QFile desc(descPath);
-    if (!desc.open(QIODevice::ReadOnly))
+    // The description: a regular file of a sensible size, never a device or
+    // a pipe that reads without end.
+    files::Fd descFd;
+    struct stat descStat {};
+    if (const int code = files::openRegular(QFile::encodeName(descPath), O_RDONLY, files::Links::Follow, &descFd,
+                                            &descStat))
+        return fail(io, QStringLiteral("%1: %2")
+                            .arg(descPath, code == files::NotRegular ? QStringLiteral("not a regular file")
+                                                                     : files::errorText(code)));
+    if (descStat.st_size > MaxDescriptionBytes)
+        return fail(io, QStringLiteral("%1: larger than a description can be (%2 MiB)")
+                            .arg(descPath)
+                            .arg(MaxDescriptionBytes >> 20));
+    QFile desc;
+    if (!desc.open(descFd.get(), QIODevice::ReadOnly))
         return fail(io, QStringLiteral("%1: %2").arg(descPath, desc.errorString()));
+    const QByteArray json = desc.read(MaxDescriptionBytes + 1);
+    if (json.size() > MaxDescriptionBytes)
+        return fail(io, QStringLiteral("%1: larger than a description can be").arg(descPath));
     QVector<EntryRecord> entries;
     QString error;
-    if (!parseDescription(desc.readAll(), entries, error))
+    if (!parseDescription(json, entries, error))
         return fail(io, QStringLiteral("%1: %2").arg(descPath, error));
 
     QString password;
@@ -451,8 +493,11 @@ int create(const QString& path, const QString& descPath, bool withPassword, Io& 
 
 } // namespace
 
-int run(const QStringList& args, Io& io)
+int run(const QStringList& args, Io& callerIo)
 {
+    // Everything said on the error stream reaches a terminal.
+    Io io = callerIo;
+    io.err = [&callerIo](const QString& line) { callerIo.err(terminalText(line)); };
     if (args.size() < 2)
         return fail(io, QString::fromLatin1(kUsage));
     const QString command = args.at(0);

@@ -22,4 +22,8 @@ struct Io {
 
 int run(const QStringList& args, Io& io);
 
+// `text` safe to print on a terminal: control characters, which a crafted
+// file could use to send escape sequences, are shown as \xNN.
+QString terminalText(const QString& text);
+
 } // namespace Cli

@@ -199,6 +199,58 @@ TEST_F(CliTest, DumpRefusesWhatIsNotARegularFile)
     }
 }
 
+// `create` never writes through a link at its file, and reads its
+// description only from a regular file of bounded size.
+TEST_F(CliTest, CreateRefusesLinksAndEndlessDescriptions)
+{
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("Elsewhere.TSP"));
+    ASSERT_TRUE(QFile::link(target, path(QStringLiteral("Dangling.TSP"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("desc.fifo"))).constData(), 0600), 0);
+    const QString desc = write(QStringLiteral("desc.json"), kDesc);
+    struct Case {
+        const char* name;
+        QString file, from;
+        const char* says;
+    } cases[] = {
+        {"a link that leads nowhere", path(QStringLiteral("Dangling.TSP")), desc, "already exists"},
+        {"a description that never ends", path(QStringLiteral("New.TSP")), QStringLiteral("/dev/zero"),
+         "not a regular file"},
+        {"a description from a pipe", path(QStringLiteral("New.TSP")), path(QStringLiteral("desc.fifo")),
+         "not a regular file"},
+    };
+    for (const Case& k : cases) {
+        const int code = inChild([&] {
+            Session s;
+            const int exit = s.run({QStringLiteral("create"), k.file, QStringLiteral("--from"), k.from,
+                                    QStringLiteral("--no-password")});
+            if (s.err.size() != 1 || !s.err.first().contains(QLatin1String(k.says)))
+                return 10;
+            return exit;
+        });
+        EXPECT_EQ(code, Cli::Failure) << k.name << " (-1: blocked or kept reading; 10: another message)";
+    }
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("New.TSP"))));
+}
+
+// Whatever a file or a name holds, nothing on the error stream can steer
+// the terminal.
+TEST_F(CliTest, ControlCharactersNeverReachTheTerminal)
+{
+    EXPECT_EQ(Cli::terminalText(QStringLiteral("a\x1b[2Jb\x07c\u009bd")).toStdString(), "a\\x1b[2Jb\\x07c\\x9bd");
+    EXPECT_EQ(Cli::terminalText(QStringLiteral("line one\nline two")), QStringLiteral("line one\nline two"));
+
+    const QString desc = write(QStringLiteral("desc.json"), kDesc);
+    Session s;
+    EXPECT_EQ(s.run({QStringLiteral("create"), path(QStringLiteral("N\x1b]0;owned\x07.txt")), QStringLiteral("--from"),
+                     desc}),
+              Cli::Failure);
+    ASSERT_EQ(s.err.size(), 1);
+    EXPECT_FALSE(s.err.first().contains(QChar(0x1b)));
+    EXPECT_TRUE(s.err.first().contains(QLatin1String("\\x1b]0;owned\\x07")));
+}
+
 TEST_F(CliTest, CreatedFilesAreOwnerOnly)
 {
     const QString desc = write(QStringLiteral("desc.json"), kDesc);
