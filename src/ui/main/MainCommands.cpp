@@ -71,7 +71,10 @@ QAction* MainCommands::addItem(QMenu* menu, const char* name, const QString& cap
         m_w.addAction(a);
     }
     a->setEnabled(enabled);
-    connect(a, &QAction::triggered, this, [this, a] { run(a); });
+    // Run from the event loop once the trigger has returned: a screen
+    // reader's press of a menu item answers at once instead of waiting for
+    // whatever window the command opens to close.
+    connect(a, &QAction::triggered, this, [this, a] { run(a); }, Qt::QueuedConnection);
     return a;
 }
 

@@ -138,6 +138,17 @@ protected:
         return on;
     }
     BevelPanel* panel(const char* name) const { return run.panel(name); }
+    // A file with a password, minimised into the tray with "lock when
+    // minimised" on.
+    void minimizeIntoTheTrayLocking()
+    {
+        openWith(kPassword);
+        run.state.config.SYSTEM_TRAY = 1;
+        run.state.config.MINIMIZE_LOCK = 1;
+        w->setTrayProbe([] { return true; });
+        w->minimizeMain();
+        QTRY_VERIFY(!w->isVisible());
+    }
     // The clipboard clear switched on at `minutes`, its timer running, and
     // the first entry's password copied.
     AutoTimers& copyPasswordClearedAfter(int minutes)
@@ -279,12 +290,7 @@ TEST_F(LockWindow, AFileWithoutPasswordIsNeverLocked)
 
 TEST_F(LockWindow, MinimisingIntoTheTrayLocksAndTheTrayRestoresTheWindowStillLocked)
 {
-    openWith(kPassword);
-    run.state.config.SYSTEM_TRAY = 1;
-    run.state.config.MINIMIZE_LOCK = 1;
-    w->setTrayProbe([] { return true; });
-    w->minimizeMain();
-    QTRY_VERIFY(!w->isVisible());
+    minimizeIntoTheTrayLocking();
     EXPECT_TRUE(w->inTray());
     EXPECT_TRUE(w->trayIconShown());
     EXPECT_TRUE(w->windowLocked());
@@ -316,12 +322,7 @@ TEST_F(LockWindow, MinimisingIntoTheTrayLocksAndTheTrayRestoresTheWindowStillLoc
 // A later start of the program asks the running one to come forward.
 TEST_F(LockWindow, ComingForwardForALaterStartLeavesTheTrayAndStaysLocked)
 {
-    openWith(kPassword);
-    run.state.config.SYSTEM_TRAY = 1;
-    run.state.config.MINIMIZE_LOCK = 1;
-    w->setTrayProbe([] { return true; });
-    w->minimizeMain();
-    QTRY_VERIFY(!w->isVisible());
+    minimizeIntoTheTrayLocking();
     ASSERT_TRUE(w->windowLocked());
 
     w->comeForward();

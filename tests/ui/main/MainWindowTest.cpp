@@ -581,5 +581,7 @@ TEST_F(MainWindow, HelpContentsItsToolAndF1OpenTheManualsContents)
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QTest::keyClick(w->list(), Qt::Key_F1);
+    // A menu item's shortcut runs its command once the key has been handled.
+    QTRY_VERIFY(!opener.arguments().isEmpty());
     EXPECT_TRUE(opened().endsWith(QLatin1String("/share/tessarin/help/index.html")));
 }
