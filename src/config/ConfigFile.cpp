@@ -17,6 +17,8 @@ namespace {
 constexpr mode_t ReadOnlyMode = S_IRUSR;
 constexpr mode_t WritableMode = S_IRUSR | S_IWUSR;
 
+constexpr qint64 MaxSplashBytes = 4096;
+
 } // namespace
 
 QString configFilePath(const QString& programDir)
@@ -96,19 +98,27 @@ bool SUB_WRITE_CONFIG(const QString& programDir, const CONFIG_RECORD& config)
 
 QString readSplashSetting(const QString& programDir)
 {
-    QFile file(QDir(programDir).filePath(SplashFileName));
-    if (!file.open(QIODevice::ReadOnly))
+    // A regular file only, opened without blocking: a pipe or a device under
+    // the name must not stop the program before it has started.
+    files::Fd fd;
+    if (files::openRegular(QFile::encodeName(QDir(programDir).filePath(SplashFileName)), O_RDONLY,
+                           files::Links::Refuse, &fd))
         return QStringLiteral("True");
-
-    const QList<QByteArray> lines = splitLines(file.readAll());
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadOnly))
+        return QStringLiteral("True");
+    // The file holds one short line; more is not read.
+    const QList<QByteArray> lines = splitLines(file.read(MaxSplashBytes));
     return lines.isEmpty() ? QString() : Cp1252::decode(lines.last());
 }
 
 bool writeSplashSetting(const QString& programDir, bool menuChecked)
 {
-    QFile file(QDir(programDir).filePath(SplashFileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    // Replaced whole, owner-only; a link or a pipe under the name is
+    // replaced, never written through.
+    files::ReplaceFile file;
+    if (file.open(QFile::encodeName(QDir(programDir).filePath(SplashFileName))))
         return false;
     const QByteArray line = menuChecked ? QByteArrayLiteral("False\r\n") : QByteArrayLiteral("True\r\n");
-    return file.write(line) == line.size() && file.flush();
+    return file.write(line.constData(), line.size()) == 0 && file.commit() == 0;
 }

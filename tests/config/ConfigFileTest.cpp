@@ -9,6 +9,7 @@
 #include <functional>
 #include <sys/stat.h>
 
+#include "ChildProcess.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +237,34 @@ TEST_F(ConfigFile, SplashWriterRewritesTheWholeFile)
     EXPECT_FALSE(splashShownAtStart(readSplashSetting(dir.path())));
     ASSERT_TRUE(writeSplashSetting(dir.path(), false));
     EXPECT_EQ(readAll(file), QByteArray("True\r\n"));
+}
+
+// Whatever stands under the splash file's name, the start goes on: a pipe
+// or a link is read as no setting, without blocking, and the next write
+// replaces it, leaving a link's target alone.
+TEST_F(ConfigFile, ASplashFileThatIsNoRegularFileNeitherBlocksNorIsWrittenThrough)
+{
+    const QString file = QDir(dir.path()).filePath(SplashFileName);
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("elsewhere"));
+    writeAll(target, "keep");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0); }},
+        {"a link", [&] { ASSERT_TRUE(QFile::link(target, file)); }},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        const int read = inChild([&] { return readSplashSetting(dir.path()) == QLatin1String("True") ? 0 : 1; });
+        EXPECT_EQ(read, 0) << c.what << " (-1: the read blocked)";
+        EXPECT_TRUE(writeSplashSetting(dir.path(), true)) << c.what;
+        EXPECT_FALSE(QFileInfo(file).isSymLink()) << c.what;
+        EXPECT_EQ(readAll(file), QByteArray("False\r\n")) << c.what;
+        EXPECT_EQ(readAll(target), QByteArray("keep")) << c.what;
+        QFile::remove(file);
+    }
 }
 
 } // namespace
