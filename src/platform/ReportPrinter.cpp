@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -152,7 +153,11 @@ QString deviceName(const QPrinter& printer)
 Error paint(QPrinter& printer, const std::function<void(Reports::ReportSink&)>& report)
 {
     setUp(printer);
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    // Only a real print touches the output file: a preview paints on the
+    // screen through an engine of its own, and the file stays as it was.
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+                        && printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
+    if (toFile) {
         // The pages may hold passwords: the file is the owner's alone before
         // a byte of them is written, also when it was there before.
         QFile file(printer.outputFileName());

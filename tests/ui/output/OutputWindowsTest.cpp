@@ -20,6 +20,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QListView>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QStringListModel>
 #include <QTemporaryDir>
@@ -379,6 +381,29 @@ TEST(ReportPrinting, TabsLineUpInColumnsOfEight)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReportPrinting::expandTabs(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+}
+
+// The preview of a print to an existing PDF file paints on the screen
+// only: the file keeps every byte until a real print.
+TEST(PrintPreview, APreviewLeavesTheOutputFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("kept.pdf"));
+    writeAll(pdf, "%PDF-1.4 the user's own document");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QPrintPreviewWidget preview(&printer);
+    int painted = 0;
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, &preview, [&](QPrinter* p) {
+        EXPECT_FALSE(ReportPrinting::paint(*p, [](Reports::ReportSink& sink) {
+            sink.line(QStringLiteral("Bank"));
+        }));
+        ++painted;
+    });
+    preview.updatePreview();
+    QTRY_VERIFY(painted > 0);
+    EXPECT_EQ(readAll(pdf), QByteArray("%PDF-1.4 the user's own document"));
 }
 
 } // namespace
