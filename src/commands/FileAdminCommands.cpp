@@ -232,8 +232,20 @@ void MNU_DELETE_FILE(CommandContext& c)
     files::Fd folder;
     struct stat listed;
     if (path.isEmpty() || files::openFolder(files::folderOf(native), files::Links::Follow, &folder) != 0
-        || files::statAt(folder.get(), name, &listed) != 0 || !S_ISREG(listed.st_mode)) {
-        // Never saved (or not a file this program wrote): nothing to wipe.
+        || files::statAt(folder.get(), name, &listed) != 0) {
+        // Never saved: nothing to wipe.
+        return;
+    }
+    if (!S_ISREG(listed.st_mode)) {
+        // Opened through a link (or the name now stands for something else):
+        // the file the link leads to may be anyone's, so nothing is wiped,
+        // and the person is told rather than shown a success.
+        tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Not Wiped"),
+             {path, QString(),
+              S_ISLNK(listed.st_mode)
+                  ? QStringLiteral("is a link to another file, not the file itself. Nothing was wiped or deleted.")
+                  : QStringLiteral("is not a regular file. Nothing was wiped or deleted."),
+              QStringLiteral("Open the file by its own name to wipe it.")});
         return;
     }
     const QString place = ErrorPlace::DeleteFile;

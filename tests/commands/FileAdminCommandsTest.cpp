@@ -203,6 +203,29 @@ TEST_F(FileAdmin, DeleteOverwritesSevenTimesThenDeletes)
     EXPECT_EQ(prompter.messages.size(), 2) << "the two questions only";
 }
 
+// A file opened through a link: the link's target may be anyone's file, so
+// nothing is wiped, and the person is told so instead of a success.
+TEST_F(FileAdmin, DeleteThroughALinkWipesNothingAndSaysSo)
+{
+    const QString file = writeFile(QStringLiteral("Bank"), {QStringLiteral("one")}, QString());
+    const QByteArray before = readAll(file);
+    const QString link = path(QStringLiteral("Link.TSP"));
+    ASSERT_TRUE(QFile::link(file, link));
+    prompter.openFiles.enqueue(link);
+    MNU_OPEN(ctx);
+    ASSERT_TRUE(state.fileOpen);
+    prompter.messages.clear();
+
+    prompter.answers << MsgAnswer::Yes;
+    MNU_DELETE_FILE(ctx);
+    EXPECT_EQ(readAll(file), before);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    ASSERT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Tessarin - File Not Wiped"));
+    EXPECT_TRUE(prompter.messages.last().text().contains(QLatin1String("is a link to another file")));
+    EXPECT_TRUE(windows.mainEnabled);
+}
+
 TEST_F(FileAdmin, SendToARemovableDriveAndAnotherFolder)
 {
     openFile(kPassword);
