@@ -238,7 +238,7 @@ TEST_F(CliTest, CreateRefusesLinksAndEndlessDescriptions)
 // the terminal.
 TEST_F(CliTest, ControlCharactersNeverReachTheTerminal)
 {
-    EXPECT_EQ(Cli::terminalText(QStringLiteral("a\x1b[2Jb\x07c\u009bd")).toStdString(), "a\\x1b[2Jb\\x07c\\x9bd");
+    EXPECT_EQ(Cli::terminalText(QStringLiteral("a\x1b[2Jb\x07" "c\u009b" "d")).toStdString(), "a\\x1b[2Jb\\x07c\\x9bd");
     EXPECT_EQ(Cli::terminalText(QStringLiteral("line one\nline two")), QStringLiteral("line one\nline two"));
 
     const QString desc = write(QStringLiteral("desc.json"), kDesc);
