@@ -4,6 +4,7 @@
 #include "platform/ErrorPlaces.h"
 #include "commands/ImportCommands.h"
 #include "commands/LockCommands.h"
+#include "entries/ImportMerge.h"
 #include "output/ActivityLog.h"
 #include "store/Clock.h"
 #include "config/ConfigFile.h"
@@ -298,6 +299,7 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& path, const QString& keyOrS
     }
     s.fileOpen = true;
     s.file.path = path;
+    s.file.disk = stampOf(path);
 
     c.prompter.progress(0);
     s.file.table.setCurrentIndex(0);
@@ -514,6 +516,63 @@ void cancelNewFile(CommandContext& c)
 
 // ---- Save
 
+namespace {
+
+// Before a save: when another program changed the file since this one read
+// or wrote it, the person chooses to merge the file's entries into the open
+// ones (as an import does), to save over it, or not to save. Nobody there
+// to answer (a signal) takes the merge, which loses nothing. False: no save.
+bool keepsChangesOnDisk(CommandContext& c)
+{
+    ProgramState& s = c.state;
+    const DiskStamp now = stampOf(s.file.path);
+    if (!s.file.disk.changedIn(now))
+        return true;
+    const MsgAnswer answer = c.prompter.message(Message{
+        MsgIcon::Warning, MsgButtons::YesNoCancel, QStringLiteral("Tessarin - File Changed on Disk"),
+        {s.file.path, QString(),
+         QStringLiteral("was changed by another program since Tessarin opened or last saved it."), QString(),
+         QStringLiteral("Yes: add its entries to the open ones, as an import does, and save."),
+         QStringLiteral("No: save over it; the other program's changes are lost."),
+         QStringLiteral("Cancel: do not save now (Save As keeps both files).")},
+        MsgAnswer::Yes});
+    if (answer == MsgAnswer::No)
+        return true;
+    if (answer != MsgAnswer::Yes)
+        return false;
+
+    FileHead head;
+    FileContent content;
+    Error e = readHeadOfFile(s.file.path, head);
+    if (!e)
+        e = readFile(s.file.path,
+                     head.encrypted ? FixedText::trimmed(s.file.header.text(HeaderField::FileKey)) : QStringLiteral("*"),
+                     content);
+    if (e) {
+        content.wipe();
+        tell(c.prompter, MsgIcon::Error, QStringLiteral("Tessarin - File Changed on Disk"),
+             {s.file.path, QString(), QStringLiteral("could not be read with this file's password: ") + e.description,
+              QStringLiteral("Nothing was saved. Use Save As to keep the open entries in another file.")});
+        return false;
+    }
+    const ImportMerge::Result merged =
+        ImportMerge::merge(s.file.table, content.entries, clockOf(c).now().date());
+    content.wipe();
+    if (merged.tooMany) {
+        tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Changed on Disk"),
+             {QStringLiteral("Its entries and the open ones together are more than a file can hold."),
+              QStringLiteral("Nothing was saved. Use Save As to keep the open entries in another file.")});
+        return false;
+    }
+    s.file.table.setCurrentIndex(0);
+    c.host.rebuildList(-1);
+    c.host.showEntryCount(s.file.table.count());
+    s.markChanged();
+    return true;
+}
+
+} // namespace
+
 bool SUB_SAVE_FILE(CommandContext& c)
 {
     ProgramState& s = c.state;
@@ -524,6 +583,8 @@ bool SUB_SAVE_FILE(CommandContext& c)
         return false;
     }
     c.prompter.processEvents();
+    if (!keepsChangesOnDisk(c))
+        return false;
 
     const HeaderRecord before = s.file.header;
     const bool encipher = s.file.header.hasPassword();
@@ -537,6 +598,7 @@ bool SUB_SAVE_FILE(CommandContext& c)
         hideStatus(c);
         return false;
     }
+    s.file.disk = stampOf(path);
     logEvent(c, ErrorPlace::SaveFile, encipher ? LogEvent::FileSavedEncrypted : LogEvent::FileSavedNotEncrypted, path);
 
     if (s.config.BACKUP == 1) {
@@ -608,11 +670,14 @@ void MNU_SAVE_AS(CommandContext& c)
 
     const HeaderRecord before = s.file.header;
     const QString beforePath = s.file.path;
+    const DiskStamp beforeDisk = s.file.disk;
     const QString oldTitle = FixedText::trimmed(fileTitle(s));
     if (newTitle.compare(oldTitle, Qt::CaseInsensitive) != 0)
         s.file.header.setText(HeaderField::FileTitle, newTitle.left(64));
     s.file.header.setText(HeaderField::FileDirectory, directoryOf(target));
     s.file.path = target;
+    // Whatever is at the new path was chosen to be replaced.
+    s.file.disk = DiskStamp();
 
     const MainHold hold = holdMain(&c.host);
     const QString now = headerDateText(clockOf(c).now());
@@ -628,5 +693,6 @@ void MNU_SAVE_AS(CommandContext& c)
         // The file stays the one it was; nothing was written at the new path.
         s.file.header = before;
         s.file.path = beforePath;
+        s.file.disk = beforeDisk;
     }
 }

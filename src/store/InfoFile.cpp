@@ -10,6 +10,7 @@
 
 #include <openssl/crypto.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -284,6 +285,42 @@ void InfoFile::wipeSecrets()
     header.setText(HeaderField::FileKey, QString());
     table.wipe();
     path.clear();
+    disk = DiskStamp();
+}
+
+bool DiskStamp::changedIn(const DiskStamp& now) const
+{
+    if (!known || !now.known)
+        return false;
+    if (size == now.size && modifiedNs == now.modifiedNs)
+        return false;
+    return size != now.size || digest != now.digest;
+}
+
+DiskStamp stampOf(const QString& path)
+{
+    DiskStamp stamp;
+    files::Fd fd;
+    struct stat st {};
+    if (path.isEmpty() || files::openRegular(QFile::encodeName(path), O_RDONLY, files::Links::Follow, &fd, &st))
+        return stamp;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray piece(1 << 16, '\0');
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), piece.data(), size_t(piece.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return stamp;
+        if (n == 0)
+            break;
+        hash.addData(QByteArrayView(piece.constData(), n));
+    }
+    stamp.known = true;
+    stamp.size = qint64(st.st_size);
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.digest = hash.result();
+    return stamp;
 }
 
 Error SUB_ENCRYPT(InfoFile& file, bool encipher, const Clock& clock, ProgressSink* observer)

@@ -16,14 +16,33 @@ class ProgressSink;
 // real path it was opened from, created at or saved as. Every write goes to
 // `path`; the header's File Title and File Directory are only what the format
 // stores and the window shows, never a place to write to.
+// What a file on disk was when this program last read or wrote it, so that
+// a save can tell a change made meanwhile by another program (a sync tool,
+// another machine, tessarin-cli) and never overwrite it unseen.
+struct DiskStamp
+{
+    bool known = false;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    QByteArray digest; // SHA-256 of the bytes
+
+    // Whether `now` holds other bytes than this stamp (a file only touched
+    // has not changed).
+    bool changedIn(const DiskStamp& now) const;
+};
+
+// The stamp of the regular file at `path` now; not known when there is none.
+DiskStamp stampOf(const QString& path);
+
 struct InfoFile
 {
     HeaderRecord header;
     EntryTable table;
     QString path;
+    DiskStamp disk; // the file at `path` as last read or written
 
     // Overwrites the secrets the file holds in memory (the file password,
-    // the key and every entry) and forgets the path.
+    // the key and every entry) and forgets the path and its stamp.
     void wipeSecrets();
 };
 

@@ -403,6 +403,61 @@ TEST_F(FileCommands, SaveCountsAfterCreatingAndAfterSaveAs)
     EXPECT_EQ(state.file.header.text(HeaderField::FileTitle), QStringLiteral("Copy"));
 }
 
+// Another program (a sync tool, tessarin-cli) wrote the file after it was
+// opened: a save never overwrites that unseen.
+TEST_F(FileCommands, ASaveAsksWhenAnotherProgramChangedTheFile)
+{
+    const QString password = QStringLiteral("pass word 12");
+    struct Case {
+        const char* name;
+        MsgAnswer answer;
+        QStringList onDisk; // titles in the file afterwards
+        RunState after;
+    } cases[] = {
+        {"merged", MsgAnswer::Yes, {QStringLiteral("added here"), QStringLiteral("added there"), QStringLiteral("one")},
+         RunState::Saved},
+        {"saved over", MsgAnswer::No, {QStringLiteral("added here"), QStringLiteral("one")}, RunState::Saved},
+        {"not saved", MsgAnswer::Cancel, {QStringLiteral("added there"), QStringLiteral("one")}, RunState::Changed},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        prompter.openFiles.enqueue(writeFile(QStringLiteral("Bank"), {QStringLiteral("one")}, password));
+        windows.passwords.enqueue(password);
+        MNU_OPEN(ctx);
+        ASSERT_TRUE(state.fileOpen);
+        // The same file, written again elsewhere with one more entry.
+        writeFile(QStringLiteral("Bank"), {QStringLiteral("one"), QStringLiteral("added there")}, password);
+        state.file.table.append(makeEntry(QStringLiteral("added here")));
+        state.markChanged();
+        prompter.messages.clear();
+        prompter.answers.clear();
+        prompter.answers << k.answer;
+
+        MNU_SAVE(ctx);
+        ASSERT_FALSE(prompter.messages.isEmpty());
+        EXPECT_EQ(prompter.messages.first().title, QStringLiteral("Tessarin - File Changed on Disk"));
+        EXPECT_EQ(prompter.messages.first().buttons, MsgButtons::YesNoCancel);
+        FileContent content;
+        ASSERT_FALSE(readFile(state.file.path, FixedText::trimmed(state.file.header.text(HeaderField::FileKey)), content));
+        QStringList titles;
+        for (const EntryRecord& e : content.entries)
+            titles << FixedText::trimmed(e.text(EntryField::EntryTitle));
+        titles.sort();
+        EXPECT_EQ(titles, k.onDisk);
+        EXPECT_EQ(state.stateTag, k.after);
+        EXPECT_TRUE(windows.mainEnabled);
+
+        // A save after a save of its own asks nothing.
+        if (k.after == RunState::Saved) {
+            prompter.messages.clear();
+            state.markChanged();
+            MNU_SAVE(ctx);
+            EXPECT_TRUE(prompter.messages.isEmpty());
+        }
+        SUB_CLOSE_FILE(ctx);
+    }
+}
+
 TEST_F(FileCommands, EmptyListsAreNotSaved)
 {
     ASSERT_EQ(createNewFile(ctx, {QStringLiteral("Empty"), kPassword, kPassword, false}), NewFileResult::Created);
