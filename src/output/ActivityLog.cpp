@@ -41,7 +41,13 @@ Error fileError(int code, const QString& what)
 Error openLog(const QString& path, int flags, files::Fd& fd, const QString& what)
 {
     const int code = files::openRegular(QFile::encodeName(path), flags, files::Links::Refuse, &fd);
-    return code == 0 ? Error() : fileError(code, what);
+    if (code != 0)
+        return fileError(code, what);
+    // The log names the files opened: a log left more open (by an older
+    // version, a copy) is the owner's alone again before a line is added.
+    if ((flags & O_ACCMODE) != O_RDONLY)
+        ::fchmod(fd.get(), S_IRUSR | S_IWUSR);
+    return Error();
 }
 
 Error writeAll(const files::Fd& fd, const QByteArray& bytes, const QString& what)

@@ -58,6 +58,24 @@ TEST_F(ActivityLogTest, NothingIsWrittenUnlessRecordingIsExactlyOne)
     }
 }
 
+// The log is the owner's alone, and never written through a link.
+TEST_F(ActivityLogTest, AnOpenLogIsTightenedAndALinkIsRefused)
+{
+    writeAll(log.path(), "old line\r\n");
+    ASSERT_TRUE(QFile::setPermissions(log.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                       | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_FALSE(log.append(LogEvent::ProgramLoaded));
+    EXPECT_EQ(QFile::permissions(log.path()) & 0x0077, 0);
+
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("elsewhere"));
+    writeAll(target, "keep");
+    ASSERT_TRUE(QFile::remove(log.path()));
+    ASSERT_TRUE(QFile::link(target, log.path()));
+    EXPECT_TRUE(log.append(LogEvent::ProgramLoaded).isError());
+    EXPECT_EQ(readAll(target), QByteArray("keep"));
+}
+
 TEST_F(ActivityLogTest, AFailedAppendIsReportedToTheCaller)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(LogFileName));
