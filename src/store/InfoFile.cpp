@@ -183,8 +183,12 @@ Error writeContent(QIODevice& device, const HeaderRecord& header, const EntryTab
     auto put = [&]() -> Error {
         errno = 0;
         if (device.write(piece) != piece.size()) {
+            // The system's reason when there is one ("File too large", "No
+            // space left on device"); Qt's text can be only "Unknown error".
             const int err = errno;
-            return Error::make(err > 0 && err < 1000 ? err : Error::WriteIncomplete, kSource,
+            if (err > 0 && err < 1000)
+                return Error::fromErrno(err, kSource, QStringLiteral("The file could not be written"));
+            return Error::make(Error::WriteIncomplete, kSource,
                                QStringLiteral("The file could not be written: ") + device.errorString());
         }
         if (file && file->flush() && file->handle() >= 0)

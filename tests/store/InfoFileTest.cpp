@@ -291,6 +291,7 @@ TEST(InfoFile, FailedWritesLeaveThePreviousFile)
 
     EXPECT_TRUE(e.isError());
     EXPECT_EQ(e.number, EFBIG) << qPrintable(e.description);
+    EXPECT_TRUE(e.description.contains(QLatin1String("File too large"))) << qPrintable(e.description);
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), old);
