@@ -163,3 +163,11 @@ qint32 minutesFromText(const QString& text)
         return 0;
     return qint32(value);
 }
+
+qint32 timerMinutes(const QString& text, qint32 previous)
+{
+    if (text.trimmed().isEmpty())
+        return previous < 1 ? 1 : previous;
+    const qint32 typed = minutesFromText(text);
+    return typed < 1 ? 1 : typed;
+}

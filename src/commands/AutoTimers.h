@@ -52,7 +52,9 @@ public:
     void tick(AutoTimer timer);
 
     // Seconds after which a timer of `minutes` fires.
-    static int intervalTicks(qint32 minutes) { return 60 * minutes; }
+    // A timer runs at least a minute: a stored 0 (or less) would end or lock
+    // the program a second after every start or unlock.
+    static int intervalTicks(qint32 minutes) { return 60 * (minutes < 1 ? 1 : minutes); }
 
 private:
     static int index(AutoTimer timer) { return int(timer); }
@@ -72,3 +74,7 @@ private:
 // A minutes box as stored: its leading number, rounded to the nearest whole
 // minute ("1x" is 1, "2.5" is 3); text that does not start with a number is 0.
 qint32 minutesFromText(const QString& text);
+
+// What a minutes box stores: its number, at least 1; an empty box keeps
+// `previous`.
+qint32 timerMinutes(const QString& text, qint32 previous);

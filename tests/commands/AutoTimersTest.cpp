@@ -155,10 +155,12 @@ TEST_F(AutoTimersTest, SaveLooksAtEveryIntervalAndSavesOnlyUnsavedChanges)
     EXPECT_EQ(run(AutoTimer::Save, 1000, "save"), 0);
 }
 
-TEST_F(AutoTimersTest, ZeroMinutesFiresOnTheFirstTickAfterAReset)
+// A stored 0 would lock the window a second after every unlock: it runs
+// as one minute.
+TEST_F(AutoTimersTest, ZeroMinutesRunAsOneMinute)
 {
     state.config.AUTO_LOCK_MINUTES = 0;
-    EXPECT_EQ(run(AutoTimer::Lock, 5, "lock"), 1);
+    EXPECT_EQ(run(AutoTimer::Lock, 200, "lock"), 61);
 }
 
 TEST_F(AutoTimersTest, ExitFiresOnceAtItsMinuteAndOnlyWhenSwitchedOn)
@@ -183,6 +185,24 @@ TEST(MinutesFromText, TheLeadingNumberRounded)
     };
     for (const auto& c : cases)
         EXPECT_EQ(minutesFromText(QString::fromLatin1(c.text)), c.minutes) << c.text;
+}
+
+// No timer can lock the user out: a box left empty keeps its minutes, 0 or
+// less stores 1, and a stored 0 runs as 1 minute.
+TEST(TimerMinutes, AtLeastOneMinuteAndAnEmptyBoxKeepsThePreviousValue)
+{
+    const struct {
+        const char* text;
+        qint32 previous;
+        qint32 stored;
+    } cases[] = {
+        {"", 15, 15}, {"   ", 15, 15}, {"0", 15, 1}, {"-3", 15, 1}, {"x", 15, 1}, {"7", 15, 7}, {"", 0, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(timerMinutes(QString::fromLatin1(c.text), c.previous), c.stored) << '"' << c.text << '"';
+    EXPECT_EQ(AutoTimers::intervalTicks(0), 60);
+    EXPECT_EQ(AutoTimers::intervalTicks(-5), 60);
+    EXPECT_EQ(AutoTimers::intervalTicks(3), 180);
 }
 
 } // namespace

@@ -124,7 +124,7 @@ void FrmAutoTimers::onOk()
     s.counters.resetAll();
     for (int i = 0; i < AutoTimerCount; ++i) {
         s.config.*Fields[i].on = m_rows[i].check->tag().toInt();
-        s.config.*Fields[i].minutes = minutesFromText(m_rows[i].minutes->text());
+        s.config.*Fields[i].minutes = timerMinutes(m_rows[i].minutes->text(), s.config.*Fields[i].minutes);
     }
     m_timers.startSwitchedOn();
     SUB_WRITE_CONFIG(s.programDir, s.config);

@@ -457,13 +457,14 @@ TEST_F(LockWindow, TheClipboardAndExitTimersActThroughTheWindow)
     // The exit stops at the save question when changes are not saved on exit.
     c.AUTO_SAVE_ON_EXIT = 0;
     c.AUTO_EXIT_ON = 1;
-    c.AUTO_EXIT_MINUTES = 0;
+    c.AUTO_EXIT_MINUTES = 1;
     run.state.markChanged();
     const QByteArray before = readAll(filePath);
     run.prompter.answers << MsgAnswer::No;
     run.state.counters.resetLockAndExit();
     timers.start(AutoTimer::Exit);
-    timers.tick(AutoTimer::Exit);
+    for (int i = 0; i < 61 && !w->unloaded(); ++i)
+        timers.tick(AutoTimer::Exit);
     EXPECT_TRUE(w->unloaded());
     EXPECT_TRUE(run.prompter.titles().contains(QStringLiteral("Tessarin - Save Changes?")));
     EXPECT_EQ(readAll(filePath), before);
