@@ -4,7 +4,6 @@
 #include "platform/ErrorPlaces.h"
 #include "commands/ImportCommands.h"
 #include "commands/LockCommands.h"
-#include "entries/ImportMerge.h"
 #include "output/ActivityLog.h"
 #include "store/Clock.h"
 #include "config/ConfigFile.h"
@@ -555,19 +554,12 @@ bool keepsChangesOnDisk(CommandContext& c)
               QStringLiteral("Nothing was saved. Use Save As to keep the open entries in another file.")});
         return false;
     }
-    const ImportMerge::Result merged =
-        ImportMerge::merge(s.file.table, content.entries, clockOf(c).now().date());
-    content.wipe();
-    if (merged.tooMany) {
+    if (!mergeIntoOpenFile(c, content)) {
         tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Changed on Disk"),
              {QStringLiteral("Its entries and the open ones together are more than a file can hold."),
               QStringLiteral("Nothing was saved. Use Save As to keep the open entries in another file.")});
         return false;
     }
-    s.file.table.setCurrentIndex(0);
-    c.host.rebuildList(-1);
-    c.host.showEntryCount(s.file.table.count());
-    s.markChanged();
     return true;
 }
 

@@ -82,7 +82,6 @@ void SUB_IMPORT(CommandContext& c)
 
 bool SUB_MERGE_FILE(CommandContext& c, const QString& path, const QString& keyOrStar)
 {
-    ProgramState& s = c.state;
     FileContent content;
     Error e = readFile(path, keyOrStar, content, &c.prompter);
     c.prompter.progress(0);
@@ -113,24 +112,31 @@ bool SUB_MERGE_FILE(CommandContext& c, const QString& path, const QString& keyOr
 
     c.prompter.status(QStringLiteral("Importing Entries..."));
     c.prompter.processEvents();
-    const ImportMerge::Result merged = ImportMerge::merge(s.file.table, content.entries, today(c));
-    content.wipe();
-    if (merged.tooMany) {
-        hideStatus(c);
+    const bool merged = mergeIntoOpenFile(c, content);
+    hideStatus(c);
+    if (!merged) {
         tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Import Error"),
              {QStringLiteral("The imported entries would take this file beyond %1 entries,")
                   .arg(QLocale().toString(EntryTable::MaxEntries)),
               QStringLiteral("the most a file can hold. Nothing was imported.")});
         return true;
     }
-
-    s.file.table.setCurrentIndex(0);
-    c.host.rebuildList(-1);
-    s.markChanged();
-    hideStatus(c);
-    c.host.showEntryCount(s.file.table.count());
     tell(c.prompter, MsgIcon::None, QString(), {QStringLiteral("The file was imported successfully!")});
     if (!c.host.mainMinimized())
         c.host.focusMain();
+    return true;
+}
+
+bool mergeIntoOpenFile(CommandContext& c, FileContent& content)
+{
+    ProgramState& s = c.state;
+    const ImportMerge::Result merged = ImportMerge::merge(s.file.table, content.entries, today(c));
+    content.wipe();
+    if (merged.tooMany)
+        return false;
+    s.file.table.setCurrentIndex(0);
+    c.host.rebuildList(-1);
+    c.host.showEntryCount(s.file.table.count());
+    s.markChanged();
     return true;
 }

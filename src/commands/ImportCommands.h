@@ -2,6 +2,8 @@
 
 #include "commands/FileCommands.h"
 
+struct FileContent;
+
 // Import (Ctrl+I): after a confirmation, the person picks another
 // information file; its entries are merged into the open file (new titles
 // appended, matching titles replaced only by more recently modified entries)
@@ -15,3 +17,8 @@ void SUB_IMPORT(CommandContext& c);
 // Reads `path` with K (or "*") and merges it into the open file. False when
 // reading failed (the open file is then closed, as after a failed open).
 bool SUB_MERGE_FILE(CommandContext& c, const QString& path, const QString& keyOrStar);
+
+// Merges `content`'s entries into the open file by the import's rules and
+// shows the result; `content` is wiped. False, with nothing merged, when
+// they would take the file beyond the entries a file can hold.
+bool mergeIntoOpenFile(CommandContext& c, FileContent& content);
