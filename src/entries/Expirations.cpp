@@ -18,23 +18,49 @@ int daysOver(const QString& storedExpiration, const QDate& today)
     return int(day.daysTo(today));
 }
 
-QVector<Row> expiredEntries(const EntryTable& table, const QDate& today)
+QVector<Row> expiredEntries(const EntryTable& table, const QDate& today, int* unreadable)
 {
+    enum class State { Expired, Pending, Unreadable };
     QVector<Row> rows;
+    int unread = 0;
     // Many entries share a date; each distinct text is read as a date once.
-    QHash<QByteArray, bool> expired;
+    QHash<QByteArray, State> states;
     for (int i = 0; i < table.count(); ++i) {
         const EntryRecord& entry = table.at(i);
         const QByteArray text = entry.value(EntryField::ExpirationDate);
         if (text == "NONE" || text.isEmpty())
             continue;
-        auto it = expired.constFind(text);
-        if (it == expired.constEnd())
-            it = expired.insert(text, daysOver(entry.text(EntryField::ExpirationDate), today) >= 0);
-        if (*it)
+        auto it = states.constFind(text);
+        if (it == states.constEnd()) {
+            const QDate day = DateText::parseShortDate(entry.text(EntryField::ExpirationDate), today);
+            const State state = !day.isValid() ? State::Unreadable : day <= today ? State::Expired : State::Pending;
+            it = states.insert(text, state);
+        }
+        if (*it == State::Expired)
             rows.append(Row{i, entry.text(EntryField::EntryTitle)});
+        else if (*it == State::Unreadable)
+            ++unread;
     }
+    if (unreadable)
+        *unreadable = unread;
     return rows;
+}
+
+QString unreadableDatesText(int count)
+{
+    if (count <= 0)
+        return QString();
+    if (count == 1)
+        return QStringLiteral("1 entry has an expiration date that cannot be read.");
+    return QStringLiteral("%1 entries have expiration dates that cannot be read.").arg(count);
+}
+
+QStringList noneExpiredText(int unreadable)
+{
+    QStringList lines{QStringLiteral("There are currently no expired entries for this file.")};
+    if (unreadable > 0)
+        lines << QString() << unreadableDatesText(unreadable);
+    return lines;
 }
 
 bool silentWhenNone(RunState tag)

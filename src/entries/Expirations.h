@@ -23,8 +23,18 @@ struct Row
     QString title;     // trimmed
 };
 
-// Every expired entry in table order.
-QVector<Row> expiredEntries(const EntryTable& table, const QDate& today);
+// Every expired entry in table order. `unreadable`, when given, receives the
+// number of entries whose expiration is neither "NONE" nor a readable date:
+// whether they have expired cannot be told.
+QVector<Row> expiredEntries(const EntryTable& table, const QDate& today, int* unreadable = nullptr);
+
+// The sentence that says how many entries have an expiration date that cannot
+// be read ("2 entries have expiration dates that cannot be read."); empty for 0.
+QString unreadableDatesText(int count);
+
+// What the check says when no entry has expired: the plain statement, and
+// under it the number of unreadable dates when there are any.
+QStringList noneExpiredText(int unreadable);
 
 // Whether an empty result goes without a message: while the program starts,
 // while a file opens and during the day-change check.

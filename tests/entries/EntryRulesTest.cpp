@@ -284,20 +284,20 @@ TEST_F(EntryRulesTest, EditValuesComeTrimmedWithTheExpirationRead)
     r.setText(EntryField::ExpirationDate, QStringLiteral("NONE"));
     EXPECT_FALSE(entryDialogValues(r, t.today()).expiration.isValid());
     EXPECT_TRUE(entryDialogValues(r, t.today()).unreadableExpiration.isEmpty());
-    r.setText(EntryField::ExpirationDate, QStringLiteral("31.12.2026"));
+    r.setText(EntryField::ExpirationDate, QStringLiteral("31.13.2026"));
     v = entryDialogValues(r, t.today());
     EXPECT_FALSE(v.expiration.isValid());
-    EXPECT_EQ(v.unreadableExpiration, QStringLiteral("31.12.2026"));
+    EXPECT_EQ(v.unreadableExpiration, QStringLiteral("31.13.2026"));
 }
 
 TEST_F(EntryRulesTest, AnUnreadableStoredExpirationIsKeptAsItIs)
 {
     const int index = t.addTitled(QStringLiteral("Bank"));
-    t.state.file.table.setText(index, EntryField::ExpirationDate, QStringLiteral("31.12.2026"));
+    t.state.file.table.setText(index, EntryField::ExpirationDate, QStringLiteral("31.13.2026"));
     EntryInput in = titled(QStringLiteral("Bank"));
-    in.keptExpiration = QStringLiteral("31.12.2026");
+    in.keptExpiration = QStringLiteral("31.13.2026");
     ASSERT_EQ(edit(index, in, QString()).outcome, EntryOkResult::Close);
-    EXPECT_EQ(t.text(index, EntryField::ExpirationDate), QStringLiteral("31.12.2026"));
+    EXPECT_EQ(t.text(index, EntryField::ExpirationDate), QStringLiteral("31.13.2026"));
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
 

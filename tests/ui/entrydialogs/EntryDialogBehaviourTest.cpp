@@ -87,12 +87,12 @@ protected:
 TEST_F(EntryDialogBehaviourTest, AnUnreadableExpirationSurvivesAnEditThatLeavesItAlone)
 {
     const int i = t.addTitled(QStringLiteral("Abroad"));
-    t.state.file.table.setText(i, EntryField::ExpirationDate, QStringLiteral("31.12.2026"));
+    t.state.file.table.setText(i, EntryField::ExpirationDate, QStringLiteral("31.13.2026"));
     openEdit(i);
     EXPECT_FALSE(find<QCheckBox>(dialog, "CHK_EXPIRATION")->isChecked());
-    EXPECT_TRUE(find<QCheckBox>(dialog, "CHK_EXPIRATION")->accessibleDescription().contains(QStringLiteral("31.12.2026")));
+    EXPECT_TRUE(find<QCheckBox>(dialog, "CHK_EXPIRATION")->accessibleDescription().contains(QStringLiteral("31.13.2026")));
     click(dialog, "CMD_ADD");
-    EXPECT_EQ(t.text(i, EntryField::ExpirationDate), QStringLiteral("31.12.2026"));
+    EXPECT_EQ(t.text(i, EntryField::ExpirationDate), QStringLiteral("31.13.2026"));
 
     // Setting an expiration here stores what was set.
     openEdit(i);
