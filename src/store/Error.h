@@ -20,6 +20,8 @@ struct Error
         BadArgument = 1009,      // a caller handed an unusable value
         NotRegularFile = 1010,   // a directory, device, pipe or socket where a file was expected
         FileTooLarge = 1011,     // larger than any information file can be
+        WrongPasswordOrDamaged = 1012, // the strong form's tag does not match
+        UnsupportedForm = 1013,  // a strong file of a later version or an unusable cost
     };
 
     int number = None;

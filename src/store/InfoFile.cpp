@@ -7,6 +7,9 @@
 #include "store/KeyDerivation.h"
 #include "store/ProgressSink.h"
 #include "store/RecordStream.h"
+#include "store/StrongFile.h"
+
+#include "crypto/SecretWipe.h"
 
 #include <openssl/crypto.h>
 
@@ -75,15 +78,29 @@ void FileContent::wipe()
     entries.clear();
 }
 
+// Tells the forms apart from the first `size` bytes (at least the 49 of the
+// classic head).
+static Error testAnyHead(const char* bytes, qint64 size, FileHead& head)
+{
+    head = FileHead();
+    if (StrongFile::startsStrong(bytes, size)) {
+        head.encrypted = true;
+        head.strong = true;
+        return StrongFile::parseHead(bytes, size, head.strongHead);
+    }
+    testHead(bytes, head);
+    return {};
+}
+
 Error readHead(QIODevice& device, FileHead& head)
 {
     if (!device.isSequential() && !device.seek(0))
         return deviceError(device, QStringLiteral("The file could not be read"));
-    char buf[InfoFormat::HeadSize];
+    char buf[StrongFile::HeadSize];
     qint64 got = 0;
-    while (got < InfoFormat::HeadSize) {
+    while (got < StrongFile::HeadSize) {
         errno = 0;
-        const qint64 n = device.read(buf + got, InfoFormat::HeadSize - got);
+        const qint64 n = device.read(buf + got, StrongFile::HeadSize - got);
         if (n < 0)
             return deviceError(device, QStringLiteral("The file could not be read"));
         if (n == 0)
@@ -92,8 +109,7 @@ Error readHead(QIODevice& device, FileHead& head)
     }
     if (got < InfoFormat::HeadSize)
         return fileTooShort(got);
-    testHead(buf, head);
-    return {};
+    return testAnyHead(buf, got, head);
 }
 
 Error readPlain(QIODevice& device, FileContent& out, ProgressSink* observer)
@@ -143,6 +159,8 @@ Error loadContent(InfoFile& file, FileContent&& content)
     file.header = content.header;
     file.table.load(std::move(content.entries));
     content.entries.clear();
+    file.form = content.form;
+    file.strongParams = content.strongParams;
     return {};
 }
 
@@ -290,6 +308,49 @@ void InfoFile::wipeSecrets()
     table.wipe();
     path.clear();
     disk = DiskStamp();
+    form = FileForm::Classic;
+    strongParams = StrongCrypto::defaultParams();
+    StrongFile::forgetKey();
+}
+
+bool savesStrong(const InfoFile& file)
+{
+    return file.form == FileForm::Strong && file.header.hasPassword();
+}
+
+void useStrongForm(InfoFile& file, const StrongCrypto::Argon2Params& params)
+{
+    file.form = FileForm::Strong;
+    file.strongParams = params;
+}
+
+void useClassicForm(InfoFile& file)
+{
+    file.form = FileForm::Classic;
+}
+
+void setFilePassword(InfoFile& file, const QString& password, bool withPassword)
+{
+    HeaderRecord& h = file.header;
+    h.setText(HeaderField::FilePassword, withPassword ? FixedText::trimmed(password) : QString());
+    h.setText(HeaderField::FileKey, withPassword ? deriveKey(password) : QStringLiteral("*"));
+}
+
+QString formName(const FileHead& head)
+{
+    if (head.strong)
+        return QStringLiteral("Strong: ") + StrongCrypto::describe(head.strongHead.params)
+            + QStringLiteral(" with XChaCha20-Poly1305");
+    return head.encrypted ? QStringLiteral("Classic (Triple DES)") : QStringLiteral("Classic, no password");
+}
+
+QString formName(const InfoFile& file)
+{
+    if (savesStrong(file))
+        return QStringLiteral("Strong: ") + StrongCrypto::describe(file.strongParams)
+            + QStringLiteral(" with XChaCha20-Poly1305");
+    return file.header.hasPassword() ? QStringLiteral("Classic (Triple DES)")
+                                     : QStringLiteral("Classic, no password");
 }
 
 bool DiskStamp::changedIn(const DiskStamp& now) const
@@ -357,8 +418,11 @@ Error SUB_ENCRYPT(InfoFile& file, bool encipher, const Clock& clock, ProgressSin
     QFile target;
     if (!target.open(replacement.fd(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         return fileError(EBADF, path, QStringLiteral("could not be created"));
-    if (Error e = writeContent(target, h, file.table, encipher, observer))
-        return e;
+    const Error written = encipher && file.form == FileForm::Strong
+        ? StrongFile::write(target, h, file.table, file.strongParams, observer)
+        : writeContent(target, h, file.table, encipher, observer);
+    if (written)
+        return written;
     target.close();
     if (int code = replacement.commit())
         return fileError(code, path, QStringLiteral("could not be saved"));
@@ -384,6 +448,8 @@ void initNewFile(InfoFile& file, const QString& directory, const QString& title,
     h.setText(HeaderField::ModificationDate, now);
     h.setRaw(HeaderField::Reserved, reserved.isEmpty() ? HeaderRecord::newReservedFiller() : reserved);
     file.table.wipe();
+    file.form = FileForm::Classic;
+    file.strongParams = StrongCrypto::defaultParams();
     file.path = dir + FixedText::trimmed(title) + QStringLiteral(".TSP");
 }
 
@@ -418,11 +484,99 @@ Error readHeadOfFile(const QString& path, FileHead& head)
         return fileTooLarge(size);
     if (size < InfoFormat::HeadSize)
         return fileTooShort(size);
-    char buf[InfoFormat::HeadSize];
-    if (Error e = RecordSource(fd.get(), size).readRaw(0, buf, InfoFormat::HeadSize))
+    char buf[StrongFile::HeadSize];
+    const int length = int(qMin<qint64>(size, StrongFile::HeadSize));
+    if (Error e = RecordSource(fd.get(), size).readRaw(0, buf, length))
         return e;
+    return testAnyHead(buf, length, head);
+}
+
+namespace {
+
+// Whether the opened file starts as the strong form does.
+bool sourceIsStrong(const RecordSource& source, QByteArray* head = nullptr)
+{
+    if (source.size() < StrongFile::HeadSize)
+        return false;
+    char buf[StrongFile::HeadSize];
+    if (source.readRaw(0, buf, StrongFile::HeadSize) || !StrongFile::startsStrong(buf, StrongFile::HeadSize))
+        return false;
+    if (head)
+        *head = QByteArray(buf, StrongFile::HeadSize);
+    return true;
+}
+
+Error wrongPassword()
+{
+    return Error::make(Error::WrongPasswordOrDamaged, kSource, QStringLiteral("Wrong password or damaged file."));
+}
+
+} // namespace
+
+Error readFileWithPassword(const QString& path, const QString& password, FileContent& out, ProgressSink* observer,
+                           QString* fileKey)
+{
+    files::Fd fd;
+    qint64 size = 0;
+    if (Error e = openForReading(path, fd, size))
+        return e;
+    const RecordSource source(fd.get(), size);
+    if (sourceIsStrong(source)) {
+        QByteArray bytes = StrongFile::passwordBytes(password);
+        const Error e = StrongFile::read(source, bytes, out, observer);
+        SecretWipe::wipe(bytes);
+        if (!e && fileKey)
+            *fileKey = deriveKey(password);
+        return e;
+    }
+    if (size < InfoFormat::HeadSize)
+        return fileTooShort(size);
+    char buf[InfoFormat::HeadSize];
+    if (Error e = source.readRaw(0, buf, InfoFormat::HeadSize))
+        return e;
+    FileHead head;
     testHead(buf, head);
-    return {};
+    if (!head.encrypted) {
+        if (fileKey)
+            *fileKey = QStringLiteral("*");
+        return RecordStream::readPlain(source, out);
+    }
+    QString key;
+    if (checkPassword(password, head.storedDigest, &key) != PasswordCheck::Accepted)
+        return wrongPassword();
+    const Error e = RecordStream::readEncrypted(source, key, out, observer);
+    if (!e && fileKey)
+        *fileKey = key;
+    SecretWipe::wipe(key);
+    return e;
+}
+
+PasswordCheck checkStrongPassword(const QString& path, const QString& typed, QString* fileKey,
+                                  ProgressSink* observer)
+{
+    if (typed.size() <= 7)
+        return PasswordCheck::TooShort;
+    files::Fd fd;
+    qint64 size = 0;
+    if (openForReading(path, fd, size))
+        return PasswordCheck::Wrong;
+    const RecordSource source(fd.get(), size);
+    QByteArray head;
+    if (!sourceIsStrong(source, &head))
+        return PasswordCheck::Wrong;
+    QByteArray bytes = StrongFile::passwordBytes(typed);
+    FileContent content;
+    StrongCrypto::GuardedKey derived(StrongCrypto::GuardedKey::Empty{});
+    const Error e = StrongFile::read(source, bytes, content, observer, nullptr, &derived);
+    SecretWipe::wipe(bytes);
+    content.wipe();
+    if (e)
+        return PasswordCheck::Wrong;
+    const QString key = deriveKey(typed);
+    StrongFile::keepKey(head, key, std::move(derived));
+    if (fileKey)
+        *fileKey = key;
+    return PasswordCheck::Accepted;
 }
 
 Error readFile(const QString& path, const QString& keyOrStar, FileContent& out, ProgressSink* observer)
@@ -432,6 +586,13 @@ Error readFile(const QString& path, const QString& keyOrStar, FileContent& out, 
     if (Error e = openForReading(path, fd, size))
         return e;
     const RecordSource source(fd.get(), size);
+    QByteArray head;
+    if (sourceIsStrong(source, &head)) {
+        StrongCrypto::GuardedKey key(StrongCrypto::GuardedKey::Empty{});
+        if (!StrongFile::takeKey(head, keyOrStar, key))
+            return wrongPassword();
+        return StrongFile::read(source, QByteArray(), out, observer, &key);
+    }
     if (FixedText::trimmed(keyOrStar) == QLatin1String("*"))
         return RecordStream::readPlain(source, out);
     return RecordStream::readEncrypted(source, keyOrStar, out, observer);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "crypto/StrongCrypto.h"
 #include "store/EntryTable.h"
 #include "store/Error.h"
+#include "store/KeyDerivation.h"
 #include "store/Records.h"
+#include "store/StrongFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,23 +37,49 @@ struct DiskStamp
 // The stamp of the regular file at `path` now; not known when there is none.
 DiskStamp stampOf(const QString& path);
 
+// How a file with a password is kept on disk. Classic: the key K made from
+// the password by SHA-1, its digest at the head and Triple DES, as every
+// earlier version of Tessarin reads it. Strong: Argon2id and XChaCha20-
+// Poly1305 (store/StrongFile.h), which only this version and later read.
+// A file without password is always the classic plain form.
+enum class FileForm { Classic, Strong };
+
 struct InfoFile
 {
     HeaderRecord header;
     EntryTable table;
     QString path;
     DiskStamp disk; // the file at `path` as last read or written
+    FileForm form = FileForm::Classic;
+    // The strong form's cost, as read from the file or chosen for it; every
+    // save keeps it.
+    StrongCrypto::Argon2Params strongParams = StrongCrypto::defaultParams();
 
     // Overwrites the secrets the file holds in memory (the file password,
-    // the key and every entry) and forgets the path and its stamp.
+    // the key and every entry) and forgets the path, its stamp and its form.
     void wipeSecrets();
 };
+
+// Whether the open file is saved in the strong form (a strong file whose
+// password was removed is saved plain).
+bool savesStrong(const InfoFile& file);
+
+// Makes the open file's next saves use the strong form with `params`, or
+// the classic form. Its password (the header's File Password and File Key)
+// stays as it is; the strong form needs one.
+void useStrongForm(InfoFile& file, const StrongCrypto::Argon2Params& params = StrongCrypto::defaultParams());
+void useClassicForm(InfoFile& file);
+
+// Sets the open file's password: File Password and the key K from it, or
+// none ("*" and an empty password).
+void setFilePassword(InfoFile& file, const QString& password, bool withPassword);
 
 // Fills a new, empty file in memory: the trimmed title, the directory (with
 // its final "/"), the real path directory + title + ".TSP", the key derived from the password or "*" without one, save
 // count "1", both dates now and the Reserved filler (fresh digits from the
 // system's random source unless the caller draws its own). The checksum is
-// left as it was; the first save computes it.
+// left as it was; the first save computes it. The form is the classic one
+// (useStrongForm() after it for a strong file).
 void initNewFile(InfoFile& file, const QString& directory, const QString& title,
                  const QString& password, bool withPassword, const Clock& clock,
                  const QByteArray& reserved = QByteArray());
@@ -63,6 +92,10 @@ struct FileContent
     // The checksum over the entries as read, computed alongside the reading;
     // equal to SUB_GET_CHECKSUM of a table loaded from them.
     QString checksum;
+    // The form it was read from (a plain or classic file: Classic) and, for
+    // the strong one, its cost.
+    FileForm form = FileForm::Classic;
+    StrongCrypto::Argon2Params strongParams = StrongCrypto::defaultParams();
 
     // Overwrites every record (deciphered data must not linger).
     void wipe();
@@ -76,11 +109,20 @@ constexpr char Marker[] = "#-H-#";
 
 struct FileHead
 {
-    bool encrypted = false;
-    QByteArray storedDigest; // the first 44 bytes, when encrypted
+    bool encrypted = false; // classic encrypted or strong: a password is asked
+    QByteArray storedDigest; // the first 44 bytes, when classic encrypted
+    bool strong = false;
+    StrongFile::Head strongHead; // when strong: its 72 bytes and their fields
 };
 
-// Reads the first 49 bytes (from the device's start) and tells the forms apart.
+// What a head says of its file's form: "Classic, no password", "Classic
+// (Triple DES)" or "Strong: Argon2id (64 MiB, 4 passes, 1 lane) with
+// XChaCha20-Poly1305".
+QString formName(const FileHead& head);
+// The same for the open file.
+QString formName(const InfoFile& file);
+
+// Reads the first bytes (from the device's start) and tells the forms apart.
 Error readHead(QIODevice& device, FileHead& head);
 
 // Reads the plain form: header, then whole records; a trailing piece shorter
@@ -95,7 +137,8 @@ Error readEncrypted(QIODevice& device, const QString& fileKey, FileContent& out,
 Error readContent(QIODevice& device, const QString& keyOrStar, FileContent& out,
                   ProgressSink* observer = nullptr);
 
-// Moves what was read into the file's table (too many entries is an error).
+// Moves what was read into the file's table (too many entries is an error),
+// and takes over the form it was read from.
 Error loadContent(InfoFile& file, FileContent&& content);
 
 // Digest text over every slot's 17 trimmed fields, in table order.
@@ -133,7 +176,27 @@ Error copyFileOwnerOnly(const QString& source, const QString& target);
 // damaged or crafted title such as "../x" never leaves the folder).
 QString safeTitleName(const QString& title, const QString& realPath);
 
-// Opens `path` and reads it with K or "*" (no checksum test).
+// Opens `path` and reads it with K or "*" (no checksum test). A strong file
+// is read with the key kept when checkStrongPassword() accepted the password
+// of K for it; without one it is refused as a wrong password.
 Error readFile(const QString& path, const QString& keyOrStar, FileContent& out,
                ProgressSink* observer = nullptr);
+// Reads the head: for a strong file its 72 bytes, else the first 49. An
+// error too for a strong file of a later version or an unusable cost.
 Error readHeadOfFile(const QString& path, FileHead& head);
+
+// Opens `path` in whichever form it is, with the password as a person types
+// it: a plain file ignores it; a classic one is read with its key K when the
+// digest matches; a strong one derives its key from it. A wrong password is
+// Error::WrongPasswordOrDamaged. `fileKey` receives K (or "*" for a plain
+// file), the key the open file keeps in its header.
+Error readFileWithPassword(const QString& path, const QString& password, FileContent& out,
+                           ProgressSink* observer = nullptr, QString* fileKey = nullptr);
+
+// The password window's test for a strong file: 7 characters or fewer are
+// refused at once; otherwise the key is derived (off the calling thread,
+// `observer` letting window events run) and the whole file must pass the
+// tag. An accepted password gives its K in *fileKey and keeps the derived
+// key for the readFile() of K that follows, so opening derives once.
+PasswordCheck checkStrongPassword(const QString& path, const QString& typed, QString* fileKey = nullptr,
+                                  ProgressSink* observer = nullptr);

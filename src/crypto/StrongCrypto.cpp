@@ -1,0 +1,170 @@
+#include "crypto/StrongCrypto.h"
+
+#include <sodium.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace StrongCrypto {
+
+static_assert(SaltBytes == crypto_pwhash_argon2id_SALTBYTES, "Argon2id salt size");
+static_assert(NonceBytes == crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, "XChaCha20-Poly1305 nonce size");
+static_assert(KeyBytes == crypto_aead_xchacha20poly1305_ietf_KEYBYTES, "XChaCha20-Poly1305 key size");
+static_assert(TagBytes == crypto_aead_xchacha20poly1305_ietf_ABYTES, "Poly1305 tag size");
+
+namespace {
+
+constexpr quint32 kSmallestMemoryKiB = 8;          // libsodium's least
+constexpr quint32 kLargestMemoryKiB = 1024 * 1024; // 1 GiB
+constexpr quint32 kMostPasses = 64;
+
+} // namespace
+
+bool ready()
+{
+    static const bool started = sodium_init() >= 0;
+    return started;
+}
+
+Argon2Params defaultParams()
+{
+    // Measured with bench/store on two AMD EPYC cores: 64 MiB and 4 passes
+    // take about 0.5 s for one derivation.
+    return Argon2Params{64 * 1024, 4, 1};
+}
+
+Argon2Params cheapestParams()
+{
+    return Argon2Params{kSmallestMemoryKiB, 1, 1};
+}
+
+bool usable(const Argon2Params& p)
+{
+    return p.lanes == 1 && p.memoryKiB >= kSmallestMemoryKiB && p.memoryKiB <= kLargestMemoryKiB
+        && p.iterations >= 1 && p.iterations <= kMostPasses;
+}
+
+QString describe(const Argon2Params& p)
+{
+    const QString memory = p.memoryKiB % 1024 == 0 ? QStringLiteral("%1 MiB").arg(p.memoryKiB / 1024)
+                                                   : QStringLiteral("%1 KiB").arg(p.memoryKiB);
+    return QStringLiteral("Argon2id (%1, %2 %3, %4 %5)")
+        .arg(memory)
+        .arg(p.iterations)
+        .arg(p.iterations == 1 ? QStringLiteral("pass") : QStringLiteral("passes"))
+        .arg(p.lanes)
+        .arg(p.lanes == 1 ? QStringLiteral("lane") : QStringLiteral("lanes"));
+}
+
+GuardedKey::GuardedKey()
+{
+    if (ready())
+        m_bytes = static_cast<unsigned char*>(sodium_malloc(KeyBytes));
+}
+
+GuardedKey::~GuardedKey()
+{
+    if (m_bytes)
+        sodium_free(m_bytes);
+}
+
+GuardedKey::GuardedKey(GuardedKey&& other) noexcept : m_bytes(other.m_bytes)
+{
+    other.m_bytes = nullptr;
+}
+
+GuardedKey& GuardedKey::operator=(GuardedKey&& other) noexcept
+{
+    if (this != &other) {
+        if (m_bytes)
+            sodium_free(m_bytes);
+        m_bytes = other.m_bytes;
+        other.m_bytes = nullptr;
+    }
+    return *this;
+}
+
+bool GuardedKey::operator==(const GuardedKey& other) const
+{
+    return m_bytes && other.m_bytes && sodium_memcmp(m_bytes, other.m_bytes, KeyBytes) == 0;
+}
+
+bool argon2id(unsigned char* out, std::size_t outLength, const char* password, std::size_t passwordLength,
+              const unsigned char* salt, const Argon2Params& p)
+{
+    if (!ready() || p.lanes != 1)
+        return false;
+    return crypto_pwhash(out, outLength, password, passwordLength, salt, p.iterations,
+                         std::size_t(p.memoryKiB) * 1024, crypto_pwhash_ALG_ARGON2ID13)
+        == 0;
+}
+
+bool deriveKey(GuardedKey& key, const QByteArray& password, const unsigned char* salt, const Argon2Params& params,
+               const std::function<void()>& whileWaiting)
+{
+    if (!key.valid() || !usable(params))
+        return false;
+    if (!whileWaiting)
+        return argon2id(key.data(), KeyBytes, password.constData(), std::size_t(password.size()), salt, params);
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool ok = false;
+    std::thread worker([&] {
+        const bool result =
+            argon2id(key.data(), KeyBytes, password.constData(), std::size_t(password.size()), salt, params);
+        std::lock_guard<std::mutex> lock(mutex);
+        ok = result;
+        done = true;
+        finished.notify_all();
+    });
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (finished.wait_for(lock, std::chrono::milliseconds(15), [&] { return done; }))
+                break;
+        }
+        whileWaiting();
+    }
+    worker.join();
+    return ok;
+}
+
+bool seal(unsigned char* data, std::size_t length, unsigned char* tag, const unsigned char* associated,
+          std::size_t associatedLength, const unsigned char* nonce, const GuardedKey& key)
+{
+    if (!ready() || !key.valid())
+        return false;
+    unsigned long long tagLength = 0;
+    return crypto_aead_xchacha20poly1305_ietf_encrypt_detached(data, tag, &tagLength, data, length, associated,
+                                                               associatedLength, nullptr, nonce, key.data())
+        == 0;
+}
+
+bool open(unsigned char* data, std::size_t length, const unsigned char* tag, const unsigned char* associated,
+          std::size_t associatedLength, const unsigned char* nonce, const GuardedKey& key)
+{
+    if (!ready() || !key.valid())
+        return false;
+    return crypto_aead_xchacha20poly1305_ietf_decrypt_detached(data, nullptr, data, length, tag, associated,
+                                                               associatedLength, nonce, key.data())
+        == 0;
+}
+
+bool randomBytes(void* to, std::size_t length)
+{
+    if (!ready())
+        return false;
+    randombytes_buf(to, length);
+    return true;
+}
+
+void zero(void* data, std::size_t length)
+{
+    sodium_memzero(data, length);
+}
+
+} // namespace StrongCrypto

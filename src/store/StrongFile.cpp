@@ -1,0 +1,313 @@
+#include "store/StrongFile.h"
+
+#include "crypto/SecretWipe.h"
+#include "store/EntryTable.h"
+#include "store/FixedText.h"
+#include "store/InfoFile.h"
+#include "store/ProgressSink.h"
+#include "store/RecordStream.h"
+#include "store/Records.h"
+
+#include <QFileDevice>
+#include <QIODevice>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+
+using namespace RecordStream;
+using StrongCrypto::GuardedKey;
+using StrongCrypto::TagBytes;
+
+namespace StrongFile {
+
+namespace {
+
+const QString kSource = QStringLiteral("Tessarin");
+
+constexpr int kVersionAt = 16;
+constexpr int kKdfAt = 18;
+constexpr int kCipherAt = 19;
+constexpr int kMemoryAt = 20;
+constexpr int kPassesAt = 24;
+constexpr int kLanesAt = 28;
+constexpr int kSaltAt = 32;
+constexpr int kNonceAt = 48;
+static_assert(kNonceAt + StrongCrypto::NonceBytes == HeadSize, "the head ends with the nonce");
+static_assert(kSaltAt + StrongCrypto::SaltBytes == kNonceAt, "the salt precedes the nonce");
+
+constexpr unsigned char kArgon2id = 1;
+constexpr unsigned char kXChaCha20Poly1305 = 1;
+
+// Pieces the sealed content is written in.
+constexpr qint64 kWritePiece = qint64(1) << 20;
+
+quint32 little32(const char* at)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(at);
+    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+}
+
+void putLittle32(char* at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = char((v >> (8 * i)) & 0xff);
+}
+
+Error damaged()
+{
+    return Error::make(Error::WrongPasswordOrDamaged, kSource, QStringLiteral("Wrong password or damaged file."));
+}
+
+unsigned char* bytesOf(QByteArray& a)
+{
+    return reinterpret_cast<unsigned char*>(a.data());
+}
+
+} // namespace
+
+bool startsStrong(const char* bytes, qint64 size)
+{
+    return size >= MagicSize && std::memcmp(bytes, Magic, MagicSize) == 0;
+}
+
+Error parseHead(const char* bytes, qint64 size, Head& head)
+{
+    if (size < HeadSize || !startsStrong(bytes, size))
+        return damaged();
+    head.version = quint16(quint8(bytes[kVersionAt]) | quint8(bytes[kVersionAt + 1]) << 8);
+    head.params.memoryKiB = little32(bytes + kMemoryAt);
+    head.params.iterations = little32(bytes + kPassesAt);
+    head.params.lanes = little32(bytes + kLanesAt);
+    head.bytes = QByteArray(bytes, HeadSize);
+    if (head.version != Version || quint8(bytes[kKdfAt]) != kArgon2id
+        || quint8(bytes[kCipherAt]) != kXChaCha20Poly1305)
+        return Error::make(Error::UnsupportedForm, kSource,
+                           QStringLiteral("The file is in a strong form of version %1, which this version of "
+                                          "Tessarin cannot read.")
+                               .arg(head.version));
+    if (!StrongCrypto::usable(head.params))
+        return Error::make(Error::UnsupportedForm, kSource,
+                           QStringLiteral("The file asks for a key derivation this program does not compute: %1.")
+                               .arg(StrongCrypto::describe(head.params)));
+    return {};
+}
+
+QByteArray passwordBytes(const QString& password)
+{
+    HeaderRecord scratch;
+    scratch.setText(HeaderField::FilePassword, FixedText::trimmed(password));
+    QByteArray bytes = scratch.value(HeaderField::FilePassword);
+    scratch.wipe();
+    return bytes;
+}
+
+QByteArray passwordBytes(const HeaderRecord& header)
+{
+    return header.value(HeaderField::FilePassword);
+}
+
+Error read(const RecordSource& source, const QByteArray& password, FileContent& out, ProgressSink* observer,
+           const GuardedKey* known, GuardedKey* derived)
+{
+    ProgressTracker progress(observer);
+    const qint64 size = source.size();
+    if (size < HeadSize)
+        return fileTooShort(size);
+    char headBytes[HeadSize];
+    if (Error e = source.readRaw(0, headBytes, HeadSize))
+        return e;
+    Head head;
+    if (Error e = parseHead(headBytes, HeadSize, head))
+        return e;
+    const qint64 body = size - HeadSize - TagBytes;
+    if (body < kRecord || body % kRecord != 0)
+        return damaged();
+    if (body / kRecord - 1 > EntryTable::MaxEntries)
+        return tooManyEntries(body / kRecord - 1);
+
+    progress.status(QStringLiteral("Decrypting File..."));
+    QByteArray data(body + TagBytes, Qt::Uninitialized);
+    Error readError;
+    bool read = false;
+    auto readBody = [&] {
+        read = true;
+        readError = source.readRaw(HeadSize, data.data(), int(data.size()));
+    };
+    GuardedKey key;
+    bool derivedOk = false;
+    if (known && known->valid() && key.valid()) {
+        std::memcpy(key.data(), known->data(), StrongCrypto::KeyBytes);
+        derivedOk = true;
+    } else {
+        // The file is read while the key is derived on another thread.
+        derivedOk = StrongCrypto::deriveKey(key, password, head.salt(), head.params, [&] {
+            if (!read)
+                readBody();
+            progress.events();
+        });
+    }
+    if (!read)
+        readBody();
+    if (readError)
+        return readError;
+    if (!derivedOk)
+        return Error::make(Error::CipherFailed, kSource,
+                           QStringLiteral("The file's key could not be derived (%1).")
+                               .arg(StrongCrypto::describe(head.params)));
+    if (!StrongCrypto::open(bytesOf(data), size_t(body), bytesOf(data) + body, bytesOf(head.bytes), HeadSize,
+                            head.nonce(), key))
+        return damaged();
+    Error e = RecordStream::readPlain(RecordSource(data.constData(), body), out);
+    StrongCrypto::zero(data.data(), size_t(body));
+    data.clear();
+    if (e)
+        return e;
+    out.form = FileForm::Strong;
+    out.strongParams = head.params;
+    if (derived)
+        *derived = std::move(key);
+    return {};
+}
+
+Error write(QIODevice& device, const HeaderRecord& header, const EntryTable& table,
+            const StrongCrypto::Argon2Params& params, ProgressSink* observer)
+{
+    ProgressTracker progress(observer);
+    if (!StrongCrypto::usable(params))
+        return Error::make(Error::BadArgument, kSource,
+                           QStringLiteral("The key derivation %1 is not one this program computes.")
+                               .arg(StrongCrypto::describe(params)));
+    QByteArray password = passwordBytes(header);
+    if (password.isEmpty())
+        return Error::make(Error::BadArgument, kSource, QStringLiteral("A strong file needs a password."));
+
+    QByteArray head(HeadSize, '\0');
+    std::memcpy(head.data(), Magic, MagicSize);
+    head[kVersionAt] = char(Version & 0xff);
+    head[kVersionAt + 1] = char(Version >> 8);
+    head[kKdfAt] = char(kArgon2id);
+    head[kCipherAt] = char(kXChaCha20Poly1305);
+    putLittle32(head.data() + kMemoryAt, params.memoryKiB);
+    putLittle32(head.data() + kPassesAt, params.iterations);
+    putLittle32(head.data() + kLanesAt, params.lanes);
+    if (!StrongCrypto::randomBytes(head.data() + kSaltAt, StrongCrypto::SaltBytes)
+        || !StrongCrypto::randomBytes(head.data() + kNonceAt, StrongCrypto::NonceBytes)) {
+        SecretWipe::wipe(password);
+        return Error::make(Error::CipherFailed, kSource, QStringLiteral("No random salt could be drawn."));
+    }
+
+    // The records are laid out while the key is derived on another thread.
+    const int slots = table.slotCount();
+    const qint64 body = qint64(kRecord) * (slots + 1);
+    QByteArray data;
+    bool laidOut = false;
+    auto layOut = [&] {
+        laidOut = true;
+        data = QByteArray(body + TagBytes, Qt::Uninitialized);
+        std::memcpy(data.data(), header.bytes().constData(), kRecord);
+        for (int slot = 0; slot < slots; ++slot)
+            std::memcpy(data.data() + qint64(kRecord) * (slot + 1), table.at(slot).bytes().constData(), kRecord);
+    };
+    progress.status(QStringLiteral("Encrypting File..."));
+    GuardedKey key;
+    const bool derivedOk = StrongCrypto::deriveKey(
+        key, password, reinterpret_cast<const unsigned char*>(head.constData()) + kSaltAt, params, [&] {
+            if (!laidOut)
+                layOut();
+            progress.events();
+        });
+    SecretWipe::wipe(password);
+    if (!laidOut)
+        layOut();
+    if (!derivedOk || !StrongCrypto::seal(bytesOf(data), size_t(body), bytesOf(data) + body, bytesOf(head),
+                                          HeadSize, bytesOf(head) + kNonceAt, key)) {
+        StrongCrypto::zero(data.data(), size_t(data.size()));
+        return Error::make(Error::CipherFailed, kSource, QStringLiteral("The file could not be enciphered."));
+    }
+
+    // Only the sealed bytes go out, in pieces handed to the disk at once.
+    progress.status(QStringLiteral("Saving File..."));
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    qint64 written = 0;
+    auto put = [&](const char* bytes, qint64 length) -> Error {
+        errno = 0;
+        if (device.write(bytes, length) != length) {
+            const int err = errno;
+            if (err > 0 && err < 1000)
+                return Error::fromErrno(err, kSource, QStringLiteral("The file could not be written"));
+            return Error::make(Error::WriteIncomplete, kSource,
+                               QStringLiteral("The file could not be written: ") + device.errorString());
+        }
+        if (file && file->flush() && file->handle() >= 0)
+            ::sync_file_range(file->handle(), written, length, SYNC_FILE_RANGE_WRITE);
+        written += length;
+        return {};
+    };
+    if (Error e = put(head.constData(), HeadSize))
+        return e;
+    const qint64 total = data.size();
+    for (qint64 at = 0; at < total; at += kWritePiece) {
+        if (Error e = put(data.constData() + at, qMin(kWritePiece, total - at)))
+            return e;
+        progress.set(int((at + kWritePiece < total ? at + kWritePiece : total) * 100 / total));
+        progress.events();
+    }
+    return {};
+}
+
+namespace {
+
+struct KeptKey
+{
+    std::mutex mutex;
+    QByteArray head;
+    QString fileKey;
+    GuardedKey key{GuardedKey::Empty()};
+};
+
+KeptKey& kept()
+{
+    static KeptKey k;
+    return k;
+}
+
+void clearKept(KeptKey& k)
+{
+    k.head.clear();
+    SecretWipe::wipe(k.fileKey);
+    k.key = GuardedKey(GuardedKey::Empty());
+}
+
+} // namespace
+
+void keepKey(const QByteArray& head, const QString& fileKey, GuardedKey&& key)
+{
+    KeptKey& k = kept();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    clearKept(k);
+    k.head = head;
+    k.fileKey = FixedText::trimmed(fileKey);
+    k.key = std::move(key);
+}
+
+bool takeKey(const QByteArray& head, const QString& fileKey, GuardedKey& key)
+{
+    KeptKey& k = kept();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    const bool match = k.key.valid() && !k.head.isEmpty() && k.head == head && k.fileKey == FixedText::trimmed(fileKey);
+    if (match)
+        key = std::move(k.key);
+    clearKept(k);
+    return match;
+}
+
+void forgetKey()
+{
+    KeptKey& k = kept();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    clearKept(k);
+}
+
+} // namespace StrongFile
