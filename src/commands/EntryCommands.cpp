@@ -45,6 +45,15 @@ void copyField(CommandContext& c, EntryField::Id field)
     c.state.counters.resetLockAndExit();
 }
 
+void copyShownText(CommandContext& c, QString text)
+{
+    if (!currentEntry(c.state))
+        return;
+    text = text.trimmed();
+    putOnClipboard(c, text);
+    c.state.counters.resetLockAndExit();
+}
+
 void MNU_COPY_ENTRY(CommandContext& c)
 {
     const EntryRecord* e = currentEntry(c.state);

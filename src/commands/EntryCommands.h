@@ -11,6 +11,9 @@
 // One field of the current entry, as the copy panels give it: the trimmed
 // stored value. An empty field leaves the clipboard empty.
 void copyField(CommandContext& c, EntryField::Id field);
+// A panel's text as the panel shows it (the expiration date in the form the
+// view gives it, not as stored).
+void copyShownText(CommandContext& c, QString text);
 void MNU_COPY_ENTRY(CommandContext& c);
 void MNU_COPY_ALL_ENTRIES(CommandContext& c);
 // The list's titles in list order.
