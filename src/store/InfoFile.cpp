@@ -480,14 +480,15 @@ Error readHeadOfFile(const QString& path, FileHead& head)
     qint64 size = 0;
     if (Error e = openForReading(path, fd, size))
         return e;
-    if (size > kLargestFile)
-        return fileTooLarge(size);
     if (size < InfoFormat::HeadSize)
         return fileTooShort(size);
     char buf[StrongFile::HeadSize];
     const int length = int(qMin<qint64>(size, StrongFile::HeadSize));
     if (Error e = RecordSource(fd.get(), size).readRaw(0, buf, length))
         return e;
+    const bool strong = StrongFile::startsStrong(buf, length);
+    if (size > (strong ? StrongFile::LargestFile : kLargestFile))
+        return fileTooLarge(size);
     return testAnyHead(buf, length, head);
 }
 

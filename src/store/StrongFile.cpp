@@ -36,6 +36,8 @@ constexpr int kSaltAt = 32;
 constexpr int kNonceAt = 48;
 static_assert(kNonceAt + StrongCrypto::NonceBytes == HeadSize, "the head ends with the nonce");
 static_assert(kSaltAt + StrongCrypto::SaltBytes == kNonceAt, "the salt precedes the nonce");
+static_assert(LargestFile == HeadSize + qint64(kRecord) * (EntryTable::MaxEntries + 1) + TagBytes,
+              "the largest strong file holds a full table");
 
 constexpr unsigned char kArgon2id = 1;
 constexpr unsigned char kXChaCha20Poly1305 = 1;

@@ -42,6 +42,8 @@ constexpr int MagicSize = 16;
 constexpr char Magic[MagicSize + 1] = "Tessarin Strong"; // and the NUL after it
 constexpr quint16 Version = 1;
 constexpr int HeadSize = 72;
+// A full table: the head, the header record, every entry and the tag.
+constexpr qint64 LargestFile = HeadSize + qint64(2616) * (32767 + 1) + StrongCrypto::TagBytes;
 
 // The head's fields.
 struct Head
