@@ -112,7 +112,7 @@ bool SUB_MERGE_FILE(CommandContext& c, const QString& path, const QString& keyOr
 
     c.prompter.status(QStringLiteral("Importing Entries..."));
     c.prompter.processEvents();
-    const bool merged = mergeIntoOpenFile(c, content);
+    const std::optional<ImportMerge::Result> merged = mergeIntoOpenFile(c, content);
     hideStatus(c);
     if (!merged) {
         tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Import Error"),
@@ -121,22 +121,23 @@ bool SUB_MERGE_FILE(CommandContext& c, const QString& path, const QString& keyOr
               QStringLiteral("the most a file can hold. Nothing was imported.")});
         return true;
     }
-    tell(c.prompter, MsgIcon::None, QString(), {QStringLiteral("The file was imported successfully!")});
+    tell(c.prompter, MsgIcon::None, QString(),
+         {QStringLiteral("The file was imported successfully!"), ImportMerge::countsLine(*merged)});
     if (!c.host.mainMinimized())
         c.host.focusMain();
     return true;
 }
 
-bool mergeIntoOpenFile(CommandContext& c, FileContent& content)
+std::optional<ImportMerge::Result> mergeIntoOpenFile(CommandContext& c, FileContent& content)
 {
     ProgramState& s = c.state;
     const ImportMerge::Result merged = ImportMerge::merge(s.file.table, content.entries, today(c));
     content.wipe();
     if (merged.tooMany)
-        return false;
+        return std::nullopt;
     s.file.table.setCurrentIndex(0);
     c.host.rebuildList(-1);
     c.host.showEntryCount(s.file.table.count());
     s.markChanged();
-    return true;
+    return merged;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "commands/FileCommands.h"
+#include "entries/ImportMerge.h"
+
+#include <optional>
 
 struct FileContent;
 
@@ -19,6 +22,7 @@ void SUB_IMPORT(CommandContext& c);
 bool SUB_MERGE_FILE(CommandContext& c, const QString& path, const QString& keyOrStar);
 
 // Merges `content`'s entries into the open file by the import's rules and
-// shows the result; `content` is wiped. False, with nothing merged, when
-// they would take the file beyond the entries a file can hold.
-bool mergeIntoOpenFile(CommandContext& c, FileContent& content);
+// shows the result; `content` is wiped. Gives what was added, replaced and
+// kept; nothing, with nothing merged, when they would take the file beyond
+// the entries a file can hold.
+std::optional<ImportMerge::Result> mergeIntoOpenFile(CommandContext& c, FileContent& content);

@@ -64,26 +64,32 @@ Result merge(EntryTable& table, const QVector<EntryRecord>& imported, const QDat
         index.add(titleKey(table.at(slot)), slot);
 
     auto replaceIfOlder = [&](const EntryRecord& entry, int slot) {
-        if (moreRecent(entry.text(EntryField::ModifiedDate), merged.at(slot).text(EntryField::ModifiedDate), today)) {
-            merged.at(slot) = entry;
-            replacedSlots.append(slot);
-            ++result.replaced;
-        }
+        if (!moreRecent(entry.text(EntryField::ModifiedDate), merged.at(slot).text(EntryField::ModifiedDate), today))
+            return false;
+        merged.at(slot) = entry;
+        replacedSlots.append(slot);
+        ++result.replaced;
+        return true;
     };
     for (const EntryRecord& entry : imported) {
         const std::string_view key = titleKey(entry);
         const auto found = index.first.find(key);
         if (found != index.first.end()) {
-            replaceIfOlder(entry, found->second);
+            bool taken = replaceIfOlder(entry, found->second);
             const auto further = index.more.find(key);
             if (further != index.more.end()) {
                 for (const int slot : further->second)
-                    replaceIfOlder(entry, slot);
+                    taken = replaceIfOlder(entry, slot) || taken;
             }
+            if (!taken)
+                ++result.kept;
             continue;
         }
-        if (merged.count() >= EntryTable::MaxEntries)
-            return Result{0, 0, true};
+        if (merged.count() >= EntryTable::MaxEntries) {
+            Result full;
+            full.tooMany = true;
+            return full;
+        }
         index.add(key, merged.append(entry));
         ++result.appended;
     }
@@ -95,6 +101,11 @@ Result merge(EntryTable& table, const QVector<EntryRecord>& imported, const QDat
             merged.at(slot).wipe();
     }
     return result;
+}
+
+QString countsLine(const Result& result)
+{
+    return QStringLiteral("Added: %1, replaced: %2, kept: %3.").arg(result.appended).arg(result.replaced).arg(result.kept);
 }
 
 } // namespace ImportMerge

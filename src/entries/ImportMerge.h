@@ -3,6 +3,7 @@
 #include "store/EntryTable.h"
 
 #include <QDate>
+#include <QString>
 #include <QVector>
 
 // Merging the entries of an imported file into the open one.
@@ -21,10 +22,17 @@ bool moreRecent(const QString& importedModified, const QString& openModified, co
 
 struct Result
 {
-    int appended = 0;
-    int replaced = 0;
+    int appended = 0; // imported entries added at the end
+    int replaced = 0; // entries of the table that an imported one replaced
+    // Imported entries left out: every entry of the table with their title
+    // is as recent or more.
+    int kept = 0;
     bool tooMany = false; // the table would pass its limit: nothing was merged
 };
+
+// The line an import shows under its success text:
+// "Added: 3, replaced: 1, kept: 2."
+QString countsLine(const Result& result);
 
 // Merges into `table` through a copy, swapped in only when the whole merge
 // fits; titles are looked up in a hash, so the work grows with the number of

@@ -33,27 +33,34 @@ TEST(ImportMergeRules, TitlesMatchExactlyAndOnlyMoreRecentEntriesReplace)
         const char* name;
         QVector<EntryRecord> imported;
         QStringList expected;
+        QString counts; // the line under the import's success text
     } cases[] = {
-        {"older dropped", {dated("Bank", "12/31/2025", "imp")}, {"Bank|open", "Mail|new", "Mail|old"}},
-        {"same day dropped", {dated("Bank", "1/5/2026", "imp")}, {"Bank|open", "Mail|new", "Mail|old"}},
-        {"later replaces", {dated("Bank", "1/6/2026", "imp")}, {"Bank|imp", "Mail|new", "Mail|old"}},
-        {"every older match replaced", {dated("Mail", "2/1/2026", "imp")}, {"Bank|open", "Mail|imp", "Mail|imp"}},
-        {"only the older of two", {dated("Mail", "1/10/2026", "imp")}, {"Bank|open", "Mail|new", "Mail|imp"}},
+        {"older dropped", {dated("Bank", "12/31/2025", "imp")}, {"Bank|open", "Mail|new", "Mail|old"},
+         "Added: 0, replaced: 0, kept: 1."},
+        {"same day dropped", {dated("Bank", "1/5/2026", "imp")}, {"Bank|open", "Mail|new", "Mail|old"},
+         "Added: 0, replaced: 0, kept: 1."},
+        {"later replaces", {dated("Bank", "1/6/2026", "imp")}, {"Bank|imp", "Mail|new", "Mail|old"},
+         "Added: 0, replaced: 1, kept: 0."},
+        {"every older match replaced", {dated("Mail", "2/1/2026", "imp")}, {"Bank|open", "Mail|imp", "Mail|imp"},
+         "Added: 0, replaced: 2, kept: 0."},
+        {"only the older of two", {dated("Mail", "1/10/2026", "imp")}, {"Bank|open", "Mail|new", "Mail|imp"},
+         "Added: 0, replaced: 1, kept: 0."},
         {"letter case differs: appended", {dated("bank", "1/1/2020", "imp")},
-         {"Bank|open", "Mail|new", "Mail|old", "bank|imp"}},
+         {"Bank|open", "Mail|new", "Mail|old", "bank|imp"}, "Added: 1, replaced: 0, kept: 0."},
         {"earlier appended entries compete",
          {dated("New", "1/1/2026", "first"), dated("New", "1/3/2026", "second"), dated("New", "1/2/2026", "third")},
-         {"Bank|open", "Mail|new", "Mail|old", "New|second"}},
-        {"unreadable imported date never replaces", {dated("Bank", "31.12.2026", "imp")},
-         {"Bank|open", "Mail|new", "Mail|old"}},
+         {"Bank|open", "Mail|new", "Mail|old", "New|second"}, "Added: 1, replaced: 1, kept: 1."},
+        {"unreadable imported date never replaces", {dated("Bank", "31.13.2026", "imp")},
+         {"Bank|open", "Mail|new", "Mail|old"}, "Added: 0, replaced: 0, kept: 1."},
     };
     for (const auto& c : cases) {
         EntryTable table;
         table.append(dated(QStringLiteral("Bank"), QStringLiteral("1/5/2026"), QStringLiteral("open")));
         table.append(dated(QStringLiteral("Mail"), QStringLiteral("1/20/2026"), QStringLiteral("new")));
         table.append(dated(QStringLiteral("Mail"), QStringLiteral("1/2/2026"), QStringLiteral("old")));
-        ImportMerge::merge(table, c.imported, kToday);
+        const ImportMerge::Result r = ImportMerge::merge(table, c.imported, kToday);
         EXPECT_EQ(describe(table), c.expected) << c.name;
+        EXPECT_EQ(ImportMerge::countsLine(r), c.counts) << c.name;
     }
 
     // A replaced entry takes every field, dates and history included.
@@ -120,7 +127,8 @@ TEST_F(ImportCommand, AskedFirstThenAPlainFileIsMergedWithoutAPasswordDialog)
     EXPECT_EQ(windows.passwordDialogs, 0);
     EXPECT_EQ(prompter.titles(), (QStringList{QStringLiteral("Tessarin - Import File?"), QString()}));
     EXPECT_EQ(prompter.messages.last().icon, MsgIcon::None);
-    EXPECT_EQ(prompter.messages.last().text(), QStringLiteral("The file was imported successfully!"));
+    EXPECT_EQ(prompter.messages.last().lines,
+              (QStringList{QStringLiteral("The file was imported successfully!"), QStringLiteral("Added: 1, replaced: 0, kept: 1.")}));
     EXPECT_EQ(state.file.table.count(), 3);
     EXPECT_EQ(windows.entryCount, 3);
     EXPECT_TRUE(windows.calls.contains(QStringLiteral("rebuildList(-1)")));
@@ -240,7 +248,7 @@ TEST_F(ImportCommand, AFailedImportKeepsTheOpenFileAsItWas)
     prompter.answers << MsgAnswer::Yes << MsgAnswer::Yes;
     prompter.openFiles.enqueue(tampered);
     MNU_IMPORT(ctx);
-    EXPECT_EQ(prompter.messages.last().text(), QStringLiteral("The file was imported successfully!"));
+    EXPECT_EQ(prompter.messages.last().lines.first(), QStringLiteral("The file was imported successfully!"));
     EXPECT_EQ(state.file.table.count(), 3);
 }
 
