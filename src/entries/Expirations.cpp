@@ -63,6 +63,13 @@ QStringList noneExpiredText(int unreadable)
     return lines;
 }
 
+QStringList noneExpiredText(const EntryTable& table, const QDate& today)
+{
+    int unreadable = 0;
+    expiredEntries(table, today, &unreadable);
+    return noneExpiredText(unreadable);
+}
+
 bool silentWhenNone(RunState tag)
 {
     return tag == RunState::Start || tag == RunState::Open;

@@ -35,6 +35,7 @@ QString unreadableDatesText(int count);
 // What the check says when no entry has expired: the plain statement, and
 // under it the number of unreadable dates when there are any.
 QStringList noneExpiredText(int unreadable);
+QStringList noneExpiredText(const EntryTable& table, const QDate& today);
 
 // Whether an empty result goes without a message: while the program starts,
 // while a file opens and during the day-change check.

@@ -1,6 +1,7 @@
 #include "ui/finding/FrmExpirations.h"
 
 #include "config/ProgramState.h"
+#include "entries/DateText.h"
 #include "entries/Expirations.h"
 #include "platform/ClipboardPort.h"
 #include "platform/MainWindowApi.h"
@@ -8,15 +9,18 @@
 #include "store/FixedText.h"
 #include "ui/finding/TitleRowsModel.h"
 #include "ui/widgets/DrawnIcons.h"
+#include "ui/widgets/KeptSize.h"
 #include "ui/widgets/ValuePanel.h"
 #include "ui/widgets/WindowSupport.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTimer>
 
 namespace {
@@ -26,10 +30,17 @@ QString displayed(const QString& text)
     return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+// The size the person last gave the window; the next one opens with it.
+QSize& keptSize()
+{
+    static QSize size;
+    return size;
+}
+
 } // namespace
 
 FrmExpirations::FrmExpirations(ProgramState& state, MainWindowApi& main, ClipboardPort* clipboard, QWidget* owner)
-    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(nullptr, Qt::Dialog)
     , m_state(state)
     , m_main(main)
     , m_clipboard(clipboard)
@@ -67,6 +78,12 @@ FrmExpirations::FrmExpirations(ProgramState& state, MainWindowApi& main, Clipboa
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &FrmExpirations::onRowChanged);
     grid->addWidget(m_list, 2, 0, 1, 4);
 
+    m_unreadable = new QLabel(this);
+    m_unreadable->setObjectName(QStringLiteral("LBL_UNREADABLE"));
+    m_unreadable->setWordWrap(true);
+    m_unreadable->hide();
+    grid->addWidget(m_unreadable, 3, 0, 1, 4);
+
     auto* dateLabel = new QLabel(QStringLiteral("Expiration Date:"), this);
     m_date = new ValuePanel(QStringLiteral("Expiration Date"), this);
     m_date->setObjectName(QStringLiteral("LBL_EXPIRATION_DATE"));
@@ -75,10 +92,10 @@ FrmExpirations::FrmExpirations(ProgramState& state, MainWindowApi& main, Clipboa
     m_daysOver = new ValuePanel(QStringLiteral("Days Over"), this);
     m_daysOver->setObjectName(QStringLiteral("LBL_DAYS_OVER"));
     m_daysOver->setMinimumWidth(70);
-    grid->addWidget(dateLabel, 3, 0);
-    grid->addWidget(m_date, 3, 1);
-    grid->addWidget(daysLabel, 3, 2, Qt::AlignRight);
-    grid->addWidget(m_daysOver, 3, 3);
+    grid->addWidget(dateLabel, 4, 0);
+    grid->addWidget(m_date, 4, 1);
+    grid->addWidget(daysLabel, 4, 2, Qt::AlignRight);
+    grid->addWidget(m_daysOver, 4, 3);
 
     auto* buttons = new QHBoxLayout;
     m_copy = new QPushButton(QStringLiteral("&Copy List"), this);
@@ -97,22 +114,28 @@ FrmExpirations::FrmExpirations(ProgramState& state, MainWindowApi& main, Clipboa
     buttons->addWidget(m_print);
     buttons->addStretch(1);
     buttons->addWidget(m_ok);
-    grid->addLayout(buttons, 4, 0, 1, 4);
+    grid->addLayout(buttons, 5, 0, 1, 4);
+    // A larger window gives the room to the list.
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(1, 1);
 
     connect(m_copy, &QPushButton::clicked, this, &FrmExpirations::onCopy);
     connect(m_print, &QPushButton::clicked, this, &FrmExpirations::printRequested);
     connect(m_ok, &QPushButton::clicked, this, &FrmExpirations::close);
 
+    setSizeGripEnabled(true);
     adjustSize();
-    setFixedSize(sizeHint());
+    setMinimumSize(sizeHint());
     WindowSupport::attachToOwner(this, owner);
 }
 
 bool FrmExpirations::load(const QString& fileTitle)
 {
     WindowSupport::centreOnScreen(this);
+    KeptSize::restore(this, keptSize());
     const QDate today = m_state.clock ? m_state.clock->today() : QDate::currentDate();
-    const QVector<Expirations::Row> expired = Expirations::expiredEntries(m_state.file.table, today);
+    int unreadable = 0;
+    const QVector<Expirations::Row> expired = Expirations::expiredEntries(m_state.file.table, today, &unreadable);
     QVector<QString> titles;
     QVector<int> indexes;
     titles.reserve(expired.size());
@@ -128,6 +151,8 @@ bool FrmExpirations::load(const QString& fileTitle)
         m_copy->setEnabled(true);
         m_print->setEnabled(true);
         m_fileName->setText(displayed(fileTitle));
+        m_unreadable->setText(Expirations::unreadableDatesText(unreadable));
+        m_unreadable->setVisible(unreadable > 0);
     }
     WindowSupport::clearToolTipsWhenOff(this, m_state.config.TOOL_TIPS != 0);
     return any;
@@ -159,44 +184,78 @@ void FrmExpirations::onRowChanged()
         m_daysOver->clear();
         return;
     }
-    const QString stored = table.text(index, EntryField::ExpirationDate);
-    const QDate today = m_state.clock ? m_state.clock->today() : QDate::currentDate();
-    const int days = Expirations::daysOver(stored, today);
-    m_date->setText(displayed(stored));
-    m_daysOver->setText(days >= 0 ? QString::number(days) : QString());
+    QString date;
+    QString days;
+    rowTexts(index, date, days);
+    m_date->setText(displayed(date));
+    m_daysOver->setText(days);
 }
 
-void FrmExpirations::rowsForPrinting(QStringList& titles, QStringList& expiredDates, QStringList& daysOver)
+void FrmExpirations::rowTexts(int index, QString& date, QString& daysOver) const
+{
+    const QString stored = m_state.file.table.text(index, EntryField::ExpirationDate);
+    const QDate today = m_state.clock ? m_state.clock->today() : QDate::currentDate();
+    const QDate day = DateText::parseShortDate(stored, today);
+    // The date as this locale writes it; the text as stored when the entry
+    // changed since the list was made and holds no date now.
+    date = day.isValid() ? DateText::shortDate(day) : FixedText::trimmed(stored);
+    daysOver = day.isValid() && day <= today ? QString::number(day.daysTo(today)) : QString();
+}
+
+void FrmExpirations::listTexts(QStringList* titles, QStringList& dates, QStringList& daysOver) const
+{
+    const int rows = m_model->rowCount();
+    const EntryTable& table = m_state.file.table;
+    // Built from the list's own data, without selecting a row. Many entries
+    // share a date: each stored text is read once.
+    struct Texts
+    {
+        QString date;
+        QString days;
+    };
+    QHash<QString, Texts> seen;
+    dates.reserve(rows);
+    daysOver.reserve(rows);
+    if (titles)
+        titles->reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        const int index = m_model->itemData(row);
+        Texts texts;
+        if (index >= 0 && index < table.count()) {
+            const QString stored = table.text(index, EntryField::ExpirationDate);
+            auto it = seen.constFind(stored);
+            if (it == seen.constEnd()) {
+                rowTexts(index, texts.date, texts.days);
+                it = seen.insert(stored, texts);
+            }
+            texts = *it;
+        }
+        dates << texts.date;
+        daysOver << texts.days;
+        if (titles)
+            *titles << m_model->title(row);
+    }
+}
+
+void FrmExpirations::rowsForPrinting(QStringList& titles, QStringList& expiredDates, QStringList& daysOver) const
 {
     titles.clear();
     expiredDates.clear();
     daysOver.clear();
-    const int rows = m_model->rowCount();
-    for (int row = 0; row < rows; ++row) {
-        selectRow(row);
-        titles << m_model->title(row);
-        expiredDates << FixedText::trimmed(QString(m_date->text()).replace(QLatin1String("&&"), QLatin1String("&")));
-        daysOver << FixedText::trimmed(m_daysOver->text());
-    }
-    selectRow(0);
+    listTexts(&titles, expiredDates, daysOver);
 }
 
 void FrmExpirations::onCopy()
 {
-    const int rows = m_model->rowCount();
-    if (rows == 0)
+    if (m_model->rowCount() == 0)
         return;
-    QStringList dates;
     QStringList titles;
-    for (int row = 0; row < rows; ++row) {
-        selectRow(row);
-        dates << QString(m_date->text()).replace(QLatin1String("&&"), QLatin1String("&"));
-        titles << m_model->title(row);
-    }
+    QStringList dates;
+    QStringList days;
+    listTexts(&titles, dates, days);
     // Neither the clipboard indicator nor the log: the list names no secret.
     if (m_clipboard)
         m_clipboard->setText(Expirations::copyListText(dates, titles));
-    selectRow(0);
 }
 
 // ---------------------------------------------------------------- window
@@ -237,6 +296,13 @@ void FrmExpirations::setLocked(bool locked)
         // Not shown yet: it waits for the unlock.
         m_hiddenByLock = true;
     }
+}
+
+void FrmExpirations::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (isVisible())
+        keptSize() = event->size();
 }
 
 void FrmExpirations::reject()

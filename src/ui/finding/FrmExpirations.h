@@ -8,6 +8,7 @@
 
 class ClipboardPort;
 class MainWindowApi;
+class QLabel;
 class QListView;
 class QPushButton;
 class TitleRowsModel;
@@ -38,10 +39,10 @@ public:
     int rowCount() const;
     TitleRowsModel* rows() const { return m_model; }
 
-    // What the printed list holds: each row is selected in turn, so the
-    // details show it, and its title, the trimmed expiration date and days
-    // over are collected; the first row is selected again afterwards.
-    void rowsForPrinting(QStringList& titles, QStringList& expiredDates, QStringList& daysOver);
+    // What the printed list holds: each row's title, expiration date and days
+    // over as the details show them, taken from the list's data (no row is
+    // selected for it).
+    void rowsForPrinting(QStringList& titles, QStringList& expiredDates, QStringList& daysOver) const;
 
     // Selects a row and shows its details, as a click does.
     void selectRow(int row);
@@ -58,6 +59,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
@@ -65,6 +67,11 @@ private:
     void onRowChanged();
     void onCopy();
     void holdMain();
+    // The date (as this locale writes it) and days over of the entry at a
+    // table index.
+    void rowTexts(int index, QString& date, QString& daysOver) const;
+    // Every row's date and days over, and its title when `titles` is given.
+    void listTexts(QStringList* titles, QStringList& dates, QStringList& daysOver) const;
 
     ProgramState& m_state;
     MainWindowApi& m_main;
@@ -77,6 +84,7 @@ private:
     ValuePanel* m_fileName = nullptr;       // LBL_FILE_NAME
     ValuePanel* m_date = nullptr;           // LBL_EXPIRATION_DATE
     ValuePanel* m_daysOver = nullptr;       // LBL_DAYS_OVER
+    QLabel* m_unreadable = nullptr;         // LBL_UNREADABLE: how many dates cannot be read
     QPushButton* m_ok = nullptr;            // CMD_OK
     QPushButton* m_copy = nullptr;          // CMD_COPY
     QPushButton* m_print = nullptr;         // CMD_PRINT

@@ -10,6 +10,7 @@
 #include "ui/widgets/Cp1252Input.h"
 #include "ui/widgets/DrawnIcons.h"
 #include "ui/widgets/FloodBar.h"
+#include "ui/widgets/KeptSize.h"
 #include "ui/widgets/WindowSupport.h"
 
 #include <QCloseEvent>
@@ -24,6 +25,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -35,6 +37,13 @@ const QColor kBlack(0, 0, 0);
 QString displayed(const QString& text)
 {
     return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// The size the person last gave the window; the next one opens with it.
+QSize& keptSize()
+{
+    static QSize size;
+    return size;
 }
 
 } // namespace
@@ -82,7 +91,7 @@ void CategoryPanel::focusOutEvent(QFocusEvent* event)
 // ---------------------------------------------------------------- FrmSearch
 
 FrmSearch::FrmSearch(ProgramState& state, MainWindowApi& main, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, Qt::Dialog)
     , m_state(state)
     , m_main(main)
 {
@@ -124,6 +133,9 @@ FrmSearch::FrmSearch(ProgramState& state, MainWindowApi& main, QWidget* parent)
     grid->addLayout(searchRow, 1, 0, 1, 2);
     grid->addLayout(left, 2, 0);
     grid->addWidget(m_categoryFrame, 2, 1);
+    // A larger window gives the room to the result list.
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(0, 1);
 
     connect(m_text, &QLineEdit::textChanged, this, &FrmSearch::onTextChanged);
     connect(m_search, &QPushButton::clicked, this, &FrmSearch::onSearch);
@@ -134,8 +146,10 @@ FrmSearch::FrmSearch(ProgramState& state, MainWindowApi& main, QWidget* parent)
     greyCategories();
     m_details->hide();
     WindowSupport::clearToolTipsWhenOff(this, state.config.TOOL_TIPS != 0);
+    setSizeGripEnabled(true);
     adjustSize();
-    setFixedSize(sizeHint());
+    setMinimumSize(sizeHint());
+    KeptSize::restore(this, keptSize());
     m_text->setFocus();
 }
 
@@ -348,8 +362,11 @@ void FrmSearch::showField(int category)
     if (index < 0)
         return;
     const Search::Category& c = Search::category(category);
-    m_detailsText->setText(Search::categoryText(m_state.file.table, index, category));
-    m_detailsText->setAccessibleName(QString::fromLatin1(c.heading));
+    const QString text = Search::categoryText(m_state.file.table, index, category);
+    m_detailsText->setText(text);
+    // A screen reader reads the text itself, with the field it comes from.
+    m_detailsText->setAccessibleName(text);
+    m_detailsText->setAccessibleDescription(QString::fromLatin1(c.heading));
     m_detailsTitle->setText(QString::fromLatin1(c.heading));
     m_detailsFrame->setTitle(displayed(title));
     m_details->show();
@@ -361,6 +378,8 @@ void FrmSearch::hideField()
     m_details->hide();
     // The shown text (a password perhaps) does not stay behind in the window.
     m_detailsText->clear();
+    m_detailsText->setAccessibleName(QString());
+    m_detailsText->setAccessibleDescription(QString());
 }
 
 void FrmSearch::onClear()
@@ -406,6 +425,13 @@ void FrmSearch::onActivated()
         activateWindow();
     }
     m_fresh = false;
+}
+
+void FrmSearch::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (isVisible())
+        keptSize() = event->size();
 }
 
 void FrmSearch::reject()

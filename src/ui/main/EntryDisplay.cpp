@@ -37,10 +37,10 @@ ExpiryDisplay expiryDisplay(const QString& stored, const QDate& today)
     }
     const QDate day = DateText::parseShortDate(text, today);
     if (!day.isValid()) {
-        // Not a date this program can read (another locale's form): shown
-        // as stored, with no days.
+        // Not a date this program can read: shown as stored and said to be
+        // unreadable, with no days.
         d.valid = false;
-        d.expiration = text;
+        d.expiration = DateText::unreadableText(text);
         d.daysColor = ViewColor::Value;
         return d;
     }

@@ -52,11 +52,14 @@ FrmExpirations* FrmMain::expirationsWindow() const
 void FrmMain::onSearchMenu()
 {
     const QString title = FixedText::trimmed(m_state.file.header.text(HeaderField::FileTitle));
+    const QString place = QStringLiteral("FRM_SEARCH: FORM_ACTIVATE");
     if (m_search) {
-        // Already open: it keeps its results and comes to the front.
+        // Already open: it keeps its results and comes to the front, which
+        // the log records as the window's load.
         m_search->setFileTitle(title);
         m_search->raise();
         m_search->activateWindow();
+        CommandSupport::logEvent(m_ctx, place, LogEvent::EntrySearchWindowLoaded);
         return;
     }
     auto* search = new FrmSearch(m_state, *this, this);
@@ -66,7 +69,7 @@ void FrmMain::onSearchMenu()
     WindowSupport::keepOffTaskBar(search);
     m_search = search;
     search->show();
-    CommandSupport::logEvent(m_ctx, QStringLiteral("FRM_SEARCH: FORM_ACTIVATE"), LogEvent::EntrySearchWindowLoaded);
+    CommandSupport::logEvent(m_ctx, place, LogEvent::EntrySearchWindowLoaded);
 }
 
 void FrmMain::onViewExpirationsMenu()
@@ -91,7 +94,7 @@ bool FrmMain::showExpirations()
         delete window;
         if (!Expirations::silentWhenNone(m_state.stateTag))
             tell(*m_prompter, MsgIcon::None, QString(),
-                 {QStringLiteral("There are currently no expired entries for this file.")});
+                 Expirations::noneExpiredText(m_state.file.table, m_state.clock ? m_state.clock->today() : QDate::currentDate()));
         return false;
     }
     m_expirations = window;

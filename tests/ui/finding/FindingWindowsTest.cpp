@@ -16,6 +16,7 @@
 #include "LogFile.h"
 #include "WidgetDriving.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +27,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -179,9 +182,15 @@ TEST_F(SearchWindow, HoldingACategoryShowsTheFirstEntryOfThatTitle)
     EXPECT_EQ(text->text(), QStringLiteral("first-pw")); // in plain text, from the first "Shop"
     EXPECT_EQ(child<QLabel>(window, "LBL_DETAILS_TITLE")->text(), QStringLiteral("Password"));
     EXPECT_EQ(child<QGroupBox>(window, "FRA_DETAILS_TEXT")->title(), QStringLiteral("Shop"));
+    // A screen reader reads the shown text, and the field it comes from.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(text);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("first-pw"));
+    EXPECT_EQ(spoken->text(QAccessible::Description), QStringLiteral("Password"));
     Q_EMIT category(4)->released(Qt::LeftButton);
     EXPECT_FALSE(details->isVisible());
     EXPECT_TRUE(text->text().isEmpty());
+    EXPECT_FALSE(spoken->text(QAccessible::Name).contains(QStringLiteral("first-pw")));
 
     // Space held on a focused category shows it too, until released.
     category(4)->setFocus();
@@ -265,7 +274,7 @@ TEST_F(ExpirationsWindow, ListsExpiredEntriesWithTheirDetails)
     EXPECT_EQ(clipboard.text, QStringLiteral("Expiration Date:     \tDescription:\r\n"
                                              "3/1/2026     \tMarch\r\n"
                                              "3/31/2026     \tToday\r\n"));
-    EXPECT_EQ(value("LBL_DAYS_OVER"), QStringLiteral("30")); // row 0 again
+    EXPECT_EQ(value("LBL_DAYS_OVER"), QStringLiteral("0")); // still the selected row
 
     QStringList titles, dates, days;
     window->selectRow(1);
@@ -273,11 +282,56 @@ TEST_F(ExpirationsWindow, ListsExpiredEntriesWithTheirDetails)
     EXPECT_EQ(titles, (QStringList{"March", "Today"}));
     EXPECT_EQ(dates, (QStringList{"3/1/2026", "3/31/2026"}));
     EXPECT_EQ(days, (QStringList{"30", "0"}));
-    EXPECT_EQ(window->findChild<QListView*>()->currentIndex().row(), 0);
+    // Taken from the list's data: the selection stays where it was.
+    EXPECT_EQ(window->findChild<QListView*>()->currentIndex().row(), 1);
 
     QSignalSpy print(window.data(), &FrmExpirations::printRequested);
     click(window, "CMD_PRINT");
     EXPECT_EQ(print.count(), 1);
+}
+
+TEST_F(ExpirationsWindow, DatesOfAnyLocaleAreShownInThisOnesFormAndUnreadableOnesCounted)
+{
+    add(makeEntry(QStringLiteral("German"), QString(), QStringLiteral("20.3.2026")));
+    add(makeEntry(QStringLiteral("Broken"), QString(), QStringLiteral("31.13.2026")));
+    add(makeEntry(QStringLiteral("Plain"), QString(), QStringLiteral("30 Mar 2026")));
+    add(makeEntry(QStringLiteral("Also broken"), QString(), QStringLiteral("someday")));
+    load();
+    ASSERT_EQ(window->rowCount(), 2);
+    EXPECT_EQ(value("LBL_EXPIRATION_DATE"), QStringLiteral("3/20/2026"));
+    EXPECT_EQ(value("LBL_DAYS_OVER"), QStringLiteral("11"));
+    window->selectRow(1);
+    EXPECT_EQ(value("LBL_EXPIRATION_DATE"), QStringLiteral("3/30/2026"));
+    EXPECT_EQ(value("LBL_DAYS_OVER"), QStringLiteral("1"));
+    auto* unreadable = child<QLabel>(window, "LBL_UNREADABLE");
+    EXPECT_FALSE(unreadable->isHidden());
+    EXPECT_EQ(unreadable->text(), QStringLiteral("2 entries have expiration dates that cannot be read."));
+
+    delete window.data();
+    state.file.table.remove(3);
+    state.file.table.remove(1);
+    load();
+    EXPECT_TRUE(child<QLabel>(window, "LBL_UNREADABLE")->isHidden());
+}
+
+TEST_F(ExpirationsWindow, CopyListOfAFullFileComesFromTheListsData)
+{
+    const int count = 32767;
+    for (int i = 0; i < count; ++i)
+        add(makeEntry(QStringLiteral("Entry %1").arg(i), QString(),
+                      i % 2 ? QStringLiteral("3/1/2026") : QStringLiteral("2026-03-30")));
+    load();
+    ASSERT_EQ(window->rowCount(), count);
+    window->selectRow(7);
+    click(window, "CMD_COPY");
+    const QStringList lines = clipboard.text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), count + 2); // the header, the rows, and the empty text after the last break
+    EXPECT_EQ(lines[1], QStringLiteral("3/30/2026     \tEntry 0"));
+    EXPECT_EQ(lines[count], QStringLiteral("3/30/2026     \tEntry %1").arg(count - 1));
+    EXPECT_EQ(lines[2], QStringLiteral("3/1/2026     \tEntry 1"));
+    // No row was selected on the way.
+    EXPECT_EQ(window->findChild<QListView*>()->currentIndex().row(), 7);
+    EXPECT_EQ(value("LBL_DAYS_OVER"), QStringLiteral("30"));
 }
 
 TEST_F(ExpirationsWindow, NothingExpiredLeavesItHiddenAndEmpty)
@@ -315,6 +369,55 @@ TEST_F(ExpirationsWindow, HoldsTheMainWindowWhileOpenAndStepsAsideForTheLock)
     EXPECT_TRUE(main.mainEnabled);
     EXPECT_FALSE(state.expirationsWindowOpen);
     QTRY_VERIFY(!window); // unloaded
+}
+
+} // namespace
+
+namespace {
+
+// The search and expired-entries windows can be made larger, their lists
+// taking the room, and open again with the size they were last given.
+TEST_F(FindingWindows, ListWindowsGrowAndKeepTheirSizeForTheRun)
+{
+    state.file.table.append(makeEntry(QStringLiteral("Old"), QString(), QStringLiteral("1/1/2020")));
+    ClipboardDouble clipboard;
+    struct Case {
+        const char* list;
+        std::function<QWidget*()> open;
+    };
+    const Case cases[] = {
+        {"LST_RESULTS", [&]() -> QWidget* { return new FrmSearch(state, main); }},
+        {"LST_EXPIRATIONS", [&]() -> QWidget* {
+             auto* w = new FrmExpirations(state, main, &clipboard, nullptr);
+             w->load(QStringLiteral("Bank"));
+             return w;
+         }},
+    };
+    for (const Case& c : cases) {
+        QPointer<QWidget> window = c.open();
+        window->show();
+        settleLayout(window);
+        const QSize first = window->size();
+        EXPECT_LT(window->minimumWidth(), window->maximumWidth()) << c.list;
+        EXPECT_LT(window->minimumHeight(), window->maximumHeight()) << c.list;
+        auto* list = child<QListView>(window, c.list);
+        const QSize listBefore = list->size();
+        const QSize larger = first + QSize(200, 150);
+        window->resize(larger);
+        settleLayout(window);
+        // The list takes most of the added room.
+        EXPECT_GE(list->width() - listBefore.width(), 150) << c.list;
+        EXPECT_GE(list->height() - listBefore.height(), 120) << c.list;
+        window->close();
+        delete window.data();
+
+        window = c.open();
+        window->show();
+        settleLayout(window);
+        EXPECT_EQ(window->size(), larger) << c.list;
+        window->close();
+        delete window.data();
+    }
 }
 
 } // namespace
