@@ -1,29 +1,9 @@
 #include "app/CliCommands.h"
+#include "app/CliSupport.h"
 
-#include "files/FileAccess.h"
-#include "store/Clock.h"
-#include "store/Cp1252.h"
-#include "store/FixedText.h"
-#include "store/InfoFile.h"
-#include "store/KeyDerivation.h"
+#include "output/Reports.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
-#include <openssl/crypto.h>
-
-#include <algorithm>
-#include <array>
-#include <cstring>
-#include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace Cli {
 
@@ -44,450 +24,258 @@ QString terminalText(const QString& text)
 
 namespace {
 
-const char kUsage[] =
-    "usage: tessarin-cli dump FILE [--password-stdin]\n"
-    "       tessarin-cli create FILE --from DESC.json [--no-password] [--password-stdin]";
-
-int fail(Io& io, const QString& message)
+struct Option
 {
-    io.err(QStringLiteral("tessarin-cli: ") + message);
-    return Failure;
-}
-
-QString describe(const Error& e)
-{
-    return QStringLiteral("%1 (error %2)").arg(e.description).arg(e.number);
-}
-
-void wipeString(QString& s)
-{
-    s.fill(QLatin1Char(' '));
-    s.clear();
-}
-
-
-// The dump's JSON is written by hand: building a QJsonDocument of a large
-// file costs several times the reading. The layout is exactly the one of
-// QJsonDocument's indented form (keys sorted, four spaces per level), and
-// every stored byte is escaped the way that writer escapes its character.
-class JsonText
-{
-public:
-    // Written text goes to `sink` in pieces of about a megabyte, through one
-    // buffer that is overwritten after each piece.
-    explicit JsonText(const std::function<void(const QByteArray&)>& sink) : m_sink(sink) { m_out.resize(kPiece + (1 << 16)); }
-    ~JsonText() { OPENSSL_cleanse(m_out.data(), size_t(m_out.size())); }
-    JsonText(const JsonText&) = delete;
-    JsonText& operator=(const JsonText&) = delete;
-
-    // A stored Windows-1252 value as a JSON string.
-    void string(const char* bytes, qsizetype size)
-    {
-        const auto& table = escapes();
-        room(size * kLongestEscape + 2);
-        char* to = m_out.data() + m_used;
-        *to++ = '"';
-        for (qsizetype i = 0; i < size;) {
-            // Runs of bytes written as they are go over in one copy; eight
-            // printable ASCII bytes without quote or backslash are checked
-            // at once.
-            qsizetype run = i;
-            while (run + 8 <= size && plainAscii(bytes + run))
-                run += 8;
-            while (run < size && table[uchar(bytes[run])].same)
-                ++run;
-            std::memcpy(to, bytes + i, size_t(run - i));
-            to += run - i;
-            if (run == size)
-                break;
-            const Escape& e = table[uchar(bytes[run])];
-            std::memcpy(to, e.bytes, size_t(e.length));
-            to += e.length;
-            i = run + 1;
-        }
-        *to++ = '"';
-        m_used = to - m_out.constData();
-    }
-    void string(const QByteArray& bytes) { string(bytes.constData(), bytes.size()); }
-    // Text known to need no escapes, such as a precomputed key.
-    void raw(const char* text, qsizetype length)
-    {
-        room(length);
-        std::memcpy(m_out.data() + m_used, text, size_t(length));
-        m_used += length;
-    }
-    void text(const QString& value) { string(Cp1252::encode(value)); }
-
-    void indent(int level)
-    {
-        room(level * 4);
-        std::memset(m_out.data() + m_used, ' ', size_t(level) * 4);
-        m_used += level * 4;
-    }
-    // `"key": ` at `level`.
-    void key(int level, const char* name)
-    {
-        indent(level);
-        raw("\"");
-        raw(name);
-        raw("\": ");
-    }
-    void raw(const char* text)
-    {
-        const size_t n = std::strlen(text);
-        room(qsizetype(n));
-        std::memcpy(m_out.data() + m_used, text, n);
-        m_used += qsizetype(n);
-    }
-    // Hands what was written since the last piece to the sink once it is
-    // a piece's worth (`all`: whatever there is).
-    void flush(bool all = false)
-    {
-        if (m_used == 0 || (!all && m_used < kPiece))
-            return;
-        m_sink(QByteArray::fromRawData(m_out.constData(), m_used));
-        OPENSSL_cleanse(m_out.data(), size_t(m_used));
-        m_used = 0;
-    }
-
-private:
-    // True when all eight bytes are 0x20 to 0x7e and none is '"' or '\\'.
-    static bool plainAscii(const char* p)
-    {
-        constexpr quint64 ones = 0x0101010101010101ULL;
-        constexpr quint64 high = 0x8080808080808080ULL;
-        quint64 w;
-        std::memcpy(&w, p, 8);
-        auto hasZero = [](quint64 v) { return (v - ones) & ~v & high; };
-        if (w & high)
-            return false;
-        // Below 0x20 (valid now that no byte has its high bit), or 0x7f.
-        if ((w - ones * 0x20) & ~w & high)
-            return false;
-        return !hasZero(w ^ (ones * 0x22)) && !hasZero(w ^ (ones * 0x5c)) && !hasZero(w ^ (ones * 0x7f));
-    }
-
-    static constexpr int kLongestEscape = 6; // \u00XX
-    static constexpr qsizetype kPiece = 1 << 20;
-    struct Escape {
-        char bytes[kLongestEscape];
-        int length;
-        bool same; // written as the byte itself
-    };
-
-    // Grows by doubling; the old buffer is overwritten before it is freed.
-    void room(qsizetype n)
-    {
-        if (m_used + n <= m_out.size())
-            return;
-        QByteArray bigger(std::max(m_out.size() * 2, m_used + n), Qt::Uninitialized);
-        std::memcpy(bigger.data(), m_out.constData(), size_t(m_used));
-        OPENSSL_cleanse(m_out.data(), size_t(m_out.size()));
-        m_out.swap(bigger);
-    }
-
-    // Each byte's character as QJsonDocument writes it inside a string.
-    static const std::array<Escape, 256>& escapes()
-    {
-        static const std::array<Escape, 256> table = [] {
-            std::array<Escape, 256> t{};
-            for (int b = 0; b < 256; ++b) {
-                const QByteArray one =
-                    QJsonDocument(QJsonArray{QString(Cp1252::toChar(uchar(b)))}).toJson(QJsonDocument::Compact);
-                const QByteArray inside = one.mid(2, one.size() - 4); // inside ["…"]
-                Escape& e = t[size_t(b)];
-                e.length = int(std::min<qsizetype>(inside.size(), kLongestEscape));
-                std::memcpy(e.bytes, inside.constData(), size_t(e.length));
-                e.same = e.length == 1 && uchar(e.bytes[0]) == b;
-            }
-            return t;
-        }();
-        return table;
-    }
-
-    const std::function<void(const QByteArray&)>& m_sink;
-    QByteArray m_out;
-    qsizetype m_used = 0;
+    const char* name;  // "--field"
+    const char* value; // what it takes ("FIELD"), or nullptr for a flag
+    const char* help;
 };
 
-// Field numbers in the order of their names, as JSON objects list keys.
-template <typename Id, int Count, typename Layout>
-QVector<Id> byName(Layout layout)
+const Option kGenerator[] = {
+    {"--length", "N", "length of the password, 4 to 25 (6 unless given)"},
+    {"--use", "KIND", "letters, numbers or both (both unless given)"},
+    {"--case", "CASE", "upper, lower or both (both unless given)"},
+    {"--special", nullptr, "mix in special characters ~`!@#$%^&*()_-+={}|[]\\:;'<>?,./\""},
+    {"--exclude", "CHARS", "characters never used (at most 20)"},
+};
+
+const Option kFields[] = {
+    {"--general", "TEXT", "General Information"},
+    {"--username", "TEXT", "User Name"},
+    {"--url", "URL", "Internet URL (http:// is put in front of an address with neither :// nor www.)"},
+    {"--email", "TEXT", "E-Mail Address"},
+    {"--expires", "DATE", "Expiration Date: YYYY-MM-DD, a date as entries store it, or none"},
+    {"--notes", "TEXT", "Entry Notes (line breaks kept; at most 800 characters as stored)"},
+    {"--app", "PATH", "Application Path, the associated file"},
+    {"--app-params", "TEXT", "Application Parameters"},
+    {"--from", "JSON", "a file holding an object of fields by their names, as dump shows them"},
+};
+
+struct Command
 {
-    QVector<Id> ids;
-    for (int f = 0; f < Count; ++f)
-        ids.append(Id(f));
-    std::sort(ids.begin(), ids.end(), [&](Id a, Id b) {
-        return QLatin1String(layout(a).name) < QLatin1String(layout(b).name);
-    });
-    return ids;
+    const char* name;
+    const char* operands; // as the synopsis shows them
+    int minOperands;
+    int maxOperands;
+    const char* summary;
+    std::vector<Option> options;
+    int (*run)(const Args&, Io&);
+    const char* brief; // its line in the list of commands
+};
+
+std::vector<Option> join(std::initializer_list<std::vector<Option>> parts)
+{
+    std::vector<Option> all;
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
 }
+std::vector<Option> generatorOptions() { return {std::begin(kGenerator), std::end(kGenerator)}; }
+std::vector<Option> fieldOptions() { return {std::begin(kFields), std::end(kFields)}; }
 
-// Entries [from, to) as they stand in the dump's "entries" array.
-void writeEntries(JsonText& j, const QVector<EntryRecord>& entries, int from, int to)
+const std::vector<Command>& commands()
 {
-    static const QVector<EntryField::Id> entryOrder = byName<EntryField::Id, EntryField::Count>(EntryField::layout);
-    // Each entry field's `            "Name": ` in that order.
-    static const QVector<QByteArray> entryKeys = [] {
-        QVector<QByteArray> keys;
-        for (const EntryField::Id id : entryOrder)
-            keys << QByteArray(12, ' ') + '"' + EntryField::layout(id).name + "\": ";
-        return keys;
-    }();
-    for (int i = from; i < to; ++i) {
-        const char* rec = entries.at(i).bytes().constData();
-        j.indent(2);
-        j.raw("{\n");
-        for (int k = 0; k < entryOrder.size(); ++k) {
-            const FieldLayout& l = EntryField::layout(entryOrder.at(k));
-            int start = 0;
-            int length = 0;
-            FixedText::trimRange(rec + l.offset, l.width, start, length);
-            const QByteArray& key = entryKeys.at(k);
-            j.raw(key.constData(), key.size());
-            j.string(rec + l.offset + start, length);
-            j.raw(k + 1 < entryOrder.size() ? ",\n" : "\n");
-        }
-        j.indent(2);
-        j.raw(i + 1 < entries.size() ? "},\n" : "}\n");
-        j.flush();
-    }
-}
-
-void dumpJson(bool encrypted, const HeaderRecord& header, const QVector<EntryRecord>& entries,
-              const QString& computed, bool match, Io& io)
-{
-    static const QVector<HeaderField::Id> headerOrder =
-        byName<HeaderField::Id, HeaderField::Count>(HeaderField::layout);
-
-    JsonText j(io.out);
-    j.raw("{\n");
-    j.key(1, "checksum");
-    j.raw("{\n");
-    j.key(2, "computed");
-    j.text(computed);
-    j.raw(",\n");
-    j.key(2, "match");
-    j.raw(match ? "true,\n" : "false,\n");
-    j.key(2, "stored");
-    j.string(header.value(HeaderField::FileChecksum));
-    j.raw("\n    },\n");
-    j.key(1, "entries");
-    j.raw("[\n");
-
-    // A large file's second half is written on a helper thread meanwhile,
-    // kept in pieces and handed on after the first half.
-    const int n = int(entries.size());
-    const bool split = n >= 1024 && std::thread::hardware_concurrency() > 1;
-    const int half = split ? n / 2 : n;
-    std::vector<QByteArray> tail;
-    const std::function<void(const QByteArray&)> keep = [&tail](const QByteArray& piece) {
-        tail.emplace_back(piece.constData(), piece.size());
+    static const std::vector<Command> table = {
+        {"ls", "FILE", 1, 1, "Lists the titles of the entries in the order of the main window's list.", {}, list, "titles of the entries, in the window's list order"},
+        {"show", "FILE TITLE", 2, 2,
+         "Shows every field of an entry but its password and password history. TITLE is matched exactly, then "
+         "without regard to case; when several entries match, they are listed and nothing is shown.",
+         {{"--field", "FIELD", "only this field (-a FIELD), the password too; names as dump shows them, "
+                               "without regard to case or spaces"},
+          {"--show-protected", nullptr, "the password and the password history as well"}},
+         show, "the fields of one entry"},
+        {"search", "FILE TEXT", 2, 2,
+         "Lists the entries that hold TEXT in any of the search window's eight fields (title, general information, "
+         "user name, password, web address, e-mail address, associated file, notes), without regard to case, with "
+         "the fields that hold it. Exit status 4 when nothing is found.",
+         {},
+         search, "entries holding a text"},
+        {"clip", "FILE TITLE [FIELD]", 2, 3,
+         "Puts a field of an entry (the password unless FIELD is given) on the desktop clipboard, marked as a "
+         "secret so clipboard histories leave it alone, and clears it after the timeout if it still holds that "
+         "text. Needs a desktop (DISPLAY or WAYLAND_DISPLAY).",
+         {{"--timeout", "SECONDS", "how long the text stays (10 unless given)"}},
+         clip, "a field of an entry onto the desktop clipboard, for a while"},
+        {"info", "FILE", 1, 1,
+         "Shows the file's properties as the properties window does: title, form, entries, size, password, "
+         "dates and save count (never the password itself).",
+         {},
+         info, "the file's properties"},
+        {"export", "FILE OUT", 2, 2,
+         "Writes every entry to OUT: json (the dump's document), csv (a header row of field names, then one row "
+         "per entry, UTF-8) or db (the window's SQLite database, enciphered with the file's password when it has "
+         "one). OUT is owner-only; a link there is replaced, never written through.",
+         {{"--format", "json|csv|db", "the form of OUT (needed)"}},
+         exportFile, "every entry as JSON, CSV or an SQLite database"},
+        {"generate", "", 0, 0, "Makes passwords with the window's password generator.",
+         join({generatorOptions(), {{"--count", "N", "how many passwords, one a line (1 unless given)"}}}), generate, "passwords from the generator"},
+        {"add", "FILE TITLE", 2, 2,
+         "Adds an entry as the add window's OK does: Created and Modified dates today. Its password is generated "
+         "with --generate, taken from --from, or asked for (empty for none).",
+         join({fieldOptions(),
+               {{"--generate", nullptr, "a generated password, with the generator options below"},
+                {"--allow-duplicate", nullptr, "add it even when an entry has that title"}},
+               generatorOptions()}),
+         add, "a new entry"},
+        {"edit", "FILE TITLE", 2, 2,
+         "Changes an entry as the edit window's OK does: the Modified date becomes today, and a changed password "
+         "moves the old one into the password history. Fields not given stay as they are.",
+         join({{{"--title", "TEXT", "a new Entry Title"}},
+               fieldOptions(),
+               {{"--password", nullptr, "ask for a new password"},
+                {"--generate", nullptr, "a new generated password, with the generator options below"}},
+               generatorOptions()}),
+         edit, "changes to an entry"},
+        {"rm", "FILE TITLE", 2, 2, "Deletes an entry. A file keeps at least one.", {}, remove, "deletes an entry"},
+        {"import", "FILE SOURCE", 2, 2,
+         "Adds the entries of the information file SOURCE by the window's import rules: a new title is added; "
+         "an entry with the same title (letter case included) is replaced only by a more recently modified one. "
+         "Prints how many were added, replaced and kept.",
+         {},
+         import, "merges another information file in, as the window's import"},
+        {"passwd", "FILE", 1, 1,
+         "Changes the file password (at least 8 characters) or, with --remove, takes it away; the file is saved "
+         "in the form that follows (enciphered with a password, plain without).",
+         {{"--remove", nullptr, "no password: the file is saved plain, readable by anyone"}},
+         passwd, "changes or removes the file password"},
+        {"dump", "FILE", 1, 1,
+         "Writes the whole file as JSON: form, header (never the file password), every entry with every field, "
+         "and the stored and computed checksums.",
+         {},
+         dump, "the whole file as JSON"},
+        {"create", "FILE", 1, 1,
+         "Makes a new information file FILE (ending in .TSP) holding the entries of a description: "
+         "{\"entries\":[{\"Entry Title\":\"Bank\", ...}]}.",
+         {{"--from", "DESC.json", "the description (needed)"}, {"--no-password", nullptr, "a plain file"}},
+         create, "a new file from a JSON description"},
     };
-    std::thread helper;
-    if (split) {
-        writeEntries(j, entries, 0, 0); // the shared tables are set up before the helper starts
-        helper = std::thread([&] {
-            JsonText second(keep);
-            writeEntries(second, entries, half, n);
-            second.flush(true);
-        });
-    }
-    writeEntries(j, entries, 0, half);
-    if (helper.joinable()) {
-        helper.join();
-        j.flush(true);
-        for (QByteArray& piece : tail) {
-            io.out(piece);
-            OPENSSL_cleanse(piece.data(), size_t(piece.size()));
-        }
-    }
+    return table;
+}
 
-    j.raw("    ],\n");
-    j.key(1, "form");
-    j.raw(encrypted ? "\"encrypted\",\n" : "\"plain\",\n");
-    j.key(1, "header");
-    j.raw("{\n");
-    bool first = true;
-    for (const HeaderField::Id id : headerOrder) {
-        if (id == HeaderField::FilePassword)
+const Option kCommon[] = {
+    {"--password-stdin", nullptr, "read passwords as lines of standard input, one per password asked for"},
+    {"--json", nullptr, "JSON output"},
+    {"--help", nullptr, "this text"},
+};
+
+const char kExitCodes[] =
+    "Exit status: 0 success, 1 usage (a wrong command line or a value the file cannot take),\n"
+    "2 a file that cannot be read or written, 3 a wrong password, 4 an entry not found,\n"
+    "ambiguous, or already there (add).\n";
+
+const char kPasswords[] =
+    "Passwords are asked for on the terminal without echo, or read as lines of standard\n"
+    "input with --password-stdin (or when standard input is no terminal); never from an\n"
+    "argument or the environment.\n";
+
+QString optionLine(const Option& o)
+{
+    QString left = QLatin1String(o.name);
+    if (o.value)
+        left += QLatin1Char(' ') + QLatin1String(o.value);
+    return QStringLiteral("  %1 %2\n").arg(left, -22).arg(QLatin1String(o.help));
+}
+
+QString synopsis(const Command& c)
+{
+    return QStringLiteral("tessarin-cli %1%2%3 [OPTIONS]")
+        .arg(QLatin1String(c.name), QLatin1String(*c.operands ? " " : ""), QLatin1String(c.operands));
+}
+
+QString wrapped(const QString& text)
+{
+    QString out;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > 78) {
+            out += line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return out + line + QLatin1Char('\n');
+}
+
+QString commandHelp(const Command& c)
+{
+    QString text = QStringLiteral("usage: ") + synopsis(c) + QStringLiteral("\n\n") + wrapped(QLatin1String(c.summary));
+    text += QStringLiteral("\nOptions:\n");
+    for (const Option& o : c.options)
+        text += optionLine(o);
+    for (const Option& o : kCommon)
+        text += optionLine(o);
+    return text + QLatin1Char('\n') + QLatin1String(kExitCodes);
+}
+
+QString programHelp()
+{
+    QString text = QStringLiteral("usage: tessarin-cli COMMAND [ARGUMENTS] [OPTIONS]\n"
+                                  "       tessarin-cli COMMAND --help\n"
+                                  "       tessarin-cli --version\n\n"
+                                  "Reads and changes Tessarin information files (*.TSP).\n\nCommands:\n");
+    for (const Command& c : commands())
+        text += QStringLiteral("  %1 %2\n").arg(QLatin1String(c.name), -9).arg(QLatin1String(c.brief));
+    text += QStringLiteral("\nOptions of every command:\n");
+    for (const Option& o : kCommon)
+        text += optionLine(o);
+    return text + QLatin1Char('\n') + QLatin1String(kPasswords) + QLatin1Char('\n') + QLatin1String(kExitCodes);
+}
+
+// Splits the command line by the command's options. Gives an exit code.
+int parse(const Command& c, const QStringList& args, Io& io, Args& out)
+{
+    out.command = QLatin1String(c.name);
+    auto find = [&](const QString& name) -> const Option* {
+        for (const Option& o : c.options)
+            if (name == QLatin1String(o.name))
+                return &o;
+        for (const Option& o : kCommon)
+            if (name == QLatin1String(o.name))
+                return &o;
+        return nullptr;
+    };
+    bool operandsOnly = false;
+    for (int i = 1; i < args.size(); ++i) {
+        QString a = args.at(i);
+        if (operandsOnly || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
+            out.operands << a;
             continue;
-        if (!first)
-            j.raw(",\n");
-        first = false;
-        j.key(2, HeaderField::layout(id).name);
-        j.string(header.value(id));
-    }
-    j.raw("\n    }\n}\n");
-    j.flush(true);
-}
-
-int dump(const QString& path, Io& io)
-{
-    FileHead head;
-    if (Error e = readHeadOfFile(path, head))
-        return fail(io, describe(e));
-
-    QString key = QStringLiteral("*");
-    if (head.encrypted) {
-        QString password;
-        if (!io.readPassword(password, false))
-            return fail(io, QStringLiteral("no password was given"));
-        const PasswordCheck check = checkPassword(password, head.storedDigest, &key);
-        wipeString(password);
-        if (check != PasswordCheck::Accepted) {
-            io.err(QStringLiteral("tessarin-cli: wrong password"));
-            return WrongPassword;
+        }
+        if (a == QLatin1String("--")) {
+            operandsOnly = true;
+            continue;
+        }
+        if (a == QLatin1String("-a"))
+            a = QStringLiteral("--field");
+        else if (a == QLatin1String("-h"))
+            a = QStringLiteral("--help");
+        QString inlineValue;
+        bool hasInline = false;
+        const int eq = a.indexOf(QLatin1Char('='));
+        if (a.startsWith(QLatin1String("--")) && eq > 2) {
+            inlineValue = a.mid(eq + 1);
+            a = a.left(eq);
+            hasInline = true;
+        }
+        const Option* o = find(a);
+        if (!o)
+            return fail(io, Usage, QStringLiteral("%1 takes no option %2\nusage: %3").arg(QLatin1String(c.name), a, synopsis(c)));
+        if (!o->value) {
+            if (hasInline)
+                return fail(io, Usage, QStringLiteral("%1 takes no value").arg(a));
+            out.flags.insert(a);
+        } else if (hasInline) {
+            out.values.insert(a, inlineValue);
+        } else if (i + 1 < args.size()) {
+            out.values.insert(a, args.at(++i));
+        } else {
+            return fail(io, Usage, QStringLiteral("%1 needs %2").arg(a, QLatin1String(o->value)));
         }
     }
-
-    FileContent content;
-    if (Error e = readFile(path, key, content))
-        return fail(io, describe(e));
-    if (content.entries.size() > EntryTable::MaxEntries) {
-        content.wipe();
-        return fail(io, QStringLiteral("the file holds more than %1 entries").arg(EntryTable::MaxEntries));
-    }
-    // The checksum computed while reading is the one of the entries read.
-    const bool match = checksumMatches(content.header, content.checksum);
-    const QString stored = content.header.text(HeaderField::FileChecksum);
-    dumpJson(head.encrypted, content.header, content.entries, content.checksum, match, io);
-    content.wipe();
-    // Scripts read the JSON; the warning tells the one reading the terminal.
-    if (!match)
-        io.err(QStringLiteral("tessarin-cli: warning: %1: the file checksum does not match its entries "
-                              "(stored %2, computed %3); the file was changed or damaged since it was saved")
-                   .arg(path, stored, content.checksum));
-    return Success;
-}
-
-// Entries of a description file; false with a message on anything unusable.
-bool parseDescription(const QByteArray& json, QVector<EntryRecord>& out, QString& error)
-{
-    QJsonParseError pe{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &pe);
-    if (pe.error != QJsonParseError::NoError) {
-        error = QStringLiteral("the description is not valid JSON: %1 at offset %2").arg(pe.errorString()).arg(pe.offset);
-        return false;
-    }
-    if (!doc.isObject() || !doc.object().value(QStringLiteral("entries")).isArray()) {
-        error = QStringLiteral("the description needs an \"entries\" array");
-        return false;
-    }
-    const QJsonArray list = doc.object().value(QStringLiteral("entries")).toArray();
-    if (list.isEmpty()) {
-        error = QStringLiteral("a file cannot be saved with 0 entries");
-        return false;
-    }
-    if (list.size() > EntryTable::MaxEntries) {
-        error = QStringLiteral("a file holds at most %1 entries").arg(EntryTable::MaxEntries);
-        return false;
-    }
-    for (int i = 0; i < list.size(); ++i) {
-        if (!list.at(i).isObject()) {
-            error = QStringLiteral("entry %1 is not an object").arg(i + 1);
-            return false;
-        }
-        const QJsonObject o = list.at(i).toObject();
-        EntryRecord r;
-        r.setText(EntryField::ExpirationDate, QStringLiteral("NONE"));
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            const EntryField::Id id = EntryField::byName(it.key());
-            if (id == EntryField::Count) {
-                error = QStringLiteral("entry %1: unknown field \"%2\"").arg(i + 1).arg(it.key());
-                return false;
-            }
-            if (!it.value().isString()) {
-                error = QStringLiteral("entry %1: \"%2\" must be a text").arg(i + 1).arg(it.key());
-                return false;
-            }
-            const QString value = it.value().toString();
-            if (!Cp1252::canEncode(value)) {
-                error = QStringLiteral("entry %1: \"%2\" holds characters that cannot be stored").arg(i + 1).arg(it.key());
-                return false;
-            }
-            r.setText(id, value);
-        }
-        if (r.value(EntryField::EntryTitle).isEmpty()) {
-            error = QStringLiteral("entry %1 has no Entry Title").arg(i + 1);
-            return false;
-        }
-        out.append(r);
-    }
-    return true;
-}
-
-// The largest description read: far more than a file of the most entries
-// takes.
-constexpr qint64 MaxDescriptionBytes = qint64(64) << 20;
-
-int create(const QString& path, const QString& descPath, bool withPassword, Io& io)
-{
-    if (!hasInfoFileExtension(path))
-        return fail(io, QStringLiteral("%1: the file name must end in .TSP").arg(path));
-    const QFileInfo target(path);
-    const QString title = FixedText::trimmed(target.fileName().chopped(4));
-    if (title.isEmpty() || title.size() > HeaderField::layout(HeaderField::FileTitle).width
-        || !Cp1252::canEncode(title))
-        return fail(io, QStringLiteral("%1: the file title must be 1 to 64 storable characters").arg(path));
-    const QString dir = target.absoluteDir().absolutePath();
-    if (!QFileInfo(dir).isDir())
-        return fail(io, QStringLiteral("%1: no such directory").arg(dir));
-    const QString finalPath = QDir(dir).filePath(title + QStringLiteral(".TSP"));
-    // A link (even one that leads nowhere) is never written through.
-    for (const QString& name : {finalPath, path})
-        if (QFileInfo::exists(name) || QFileInfo(name).isSymLink())
-            return fail(io, QStringLiteral("%1 already exists").arg(name));
-
-    // The description: a regular file of a sensible size, never a device or
-    // a pipe that reads without end.
-    files::Fd descFd;
-    struct stat descStat {};
-    if (const int code = files::openRegular(QFile::encodeName(descPath), O_RDONLY, files::Links::Follow, &descFd,
-                                            &descStat))
-        return fail(io, QStringLiteral("%1: %2")
-                            .arg(descPath, code == files::NotRegular ? QStringLiteral("not a regular file")
-                                                                     : files::errorText(code)));
-    if (descStat.st_size > MaxDescriptionBytes)
-        return fail(io, QStringLiteral("%1: larger than a description can be (%2 MiB)")
-                            .arg(descPath)
-                            .arg(MaxDescriptionBytes >> 20));
-    QFile desc;
-    if (!desc.open(descFd.get(), QIODevice::ReadOnly))
-        return fail(io, QStringLiteral("%1: %2").arg(descPath, desc.errorString()));
-    const QByteArray json = desc.read(MaxDescriptionBytes + 1);
-    if (json.size() > MaxDescriptionBytes)
-        return fail(io, QStringLiteral("%1: larger than a description can be").arg(descPath));
-    QVector<EntryRecord> entries;
-    QString error;
-    if (!parseDescription(json, entries, error))
-        return fail(io, QStringLiteral("%1: %2").arg(descPath, error));
-
-    QString password;
-    if (withPassword) {
-        if (!io.readPassword(password, true))
-            return fail(io, QStringLiteral("no password was given"));
-        if (password.size() <= 7 || FixedText::trimmed(password).isEmpty()) {
-            wipeString(password);
-            return fail(io, QStringLiteral("the password must be at least 8 characters long"));
-        }
-        if (!Cp1252::canEncode(password)) {
-            wipeString(password);
-            return fail(io, QStringLiteral("the password holds characters that cannot be stored"));
-        }
-    }
-
-    Clock clock;
-    InfoFile file;
-    initNewFile(file, dir, title, password, withPassword, clock);
-    wipeString(password);
-    for (const EntryRecord& r : entries)
-        file.table.append(r);
-    const Error e = SUB_ENCRYPT(file, withPassword, clock);
-    file.table.wipe();
-    file.header.wipe();
-    if (e)
-        return fail(io, describe(e));
+    if (out.flags.contains(QStringLiteral("--help")))
+        return Success;
+    if (out.operands.size() < c.minOperands || out.operands.size() > c.maxOperands)
+        return fail(io, Usage, QStringLiteral("usage: %1 (tessarin-cli %2 --help tells more)").arg(synopsis(c), QLatin1String(c.name)));
     return Success;
 }
 
@@ -498,31 +286,30 @@ int run(const QStringList& args, Io& callerIo)
     // Everything said on the error stream reaches a terminal.
     Io io = callerIo;
     io.err = [&callerIo](const QString& line) { callerIo.err(terminalText(line)); };
-    if (args.size() < 2)
-        return fail(io, QString::fromLatin1(kUsage));
-    const QString command = args.at(0);
-    const QString file = args.at(1);
-    QString from;
-    bool noPassword = false;
-    for (int i = 2; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        if (a == QLatin1String("--password-stdin"))
-            continue; // handled by the caller's password reader
-        if (a == QLatin1String("--no-password") && command == QLatin1String("create"))
-            noPassword = true;
-        else if (a == QLatin1String("--from") && command == QLatin1String("create") && i + 1 < args.size())
-            from = args.at(++i);
-        else
-            return fail(io, QStringLiteral("unexpected argument \"%1\"\n%2").arg(a, QString::fromLatin1(kUsage)));
+    if (args.isEmpty())
+        return fail(io, Usage, programHelp());
+    const QString name = args.at(0);
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+        print(io, programHelp());
+        return Success;
     }
-    if (command == QLatin1String("dump"))
-        return dump(file, io);
-    if (command == QLatin1String("create")) {
-        if (from.isEmpty())
-            return fail(io, QStringLiteral("create needs --from DESC.json"));
-        return create(file, from, !noPassword, io);
+    if (name == QLatin1String("--version")) {
+        print(io, QStringLiteral("tessarin-cli %1\n").arg(Reports::programVersion()));
+        return Success;
     }
-    return fail(io, QString::fromLatin1(kUsage));
+    for (const Command& c : commands()) {
+        if (name != QLatin1String(c.name))
+            continue;
+        Args parsed;
+        if (const int rc = parse(c, args, io, parsed))
+            return rc;
+        if (parsed.flags.contains(QStringLiteral("--help"))) {
+            print(io, commandHelp(c));
+            return Success;
+        }
+        return c.run(parsed, io);
+    }
+    return fail(io, Usage, QStringLiteral("unknown command \"%1\" (tessarin-cli --help lists them)").arg(name));
 }
 
 } // namespace Cli

@@ -1,11 +1,17 @@
 #include "app/CliCommands.h"
 #include "platform/ProcessSafety.h"
+#include "platform/SecureClipboard.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -78,6 +84,56 @@ bool askTerminal(const char* prompt, std::string& line)
     return ok;
 }
 
+// Set by SIGINT, SIGTERM or SIGHUP while the clipboard holds a copied text:
+// the wait ends at once and the clipboard is cleared all the same.
+volatile sig_atomic_t g_stopWaiting = 0;
+
+void stopWaiting(int)
+{
+    g_stopWaiting = 1;
+}
+
+bool hasDisplay()
+{
+    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+int copyAndWait(const QString& text, int seconds, const QString& notice, QString& error)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        error = QStringLiteral("no desktop clipboard: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return 2;
+    }
+    SecureClipboard board;
+    if (!board.setText(text)) {
+        error = QStringLiteral("the desktop clipboard did not take the text");
+        return 2;
+    }
+    std::fprintf(stderr, "%s\n", Cli::terminalText(notice).toLocal8Bit().constData());
+    struct sigaction sa{};
+    sa.sa_handler = stopWaiting;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(sig, &sa, nullptr);
+    // The program stays to hand the text to whoever pastes it.
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+        if (g_stopWaiting)
+            loop.quit();
+    });
+    poll.start(100);
+    loop.exec();
+    board.clearOwn();
+    return 0;
+}
+
 void wipe(std::string& s)
 {
     volatile char* p = s.data();
@@ -92,26 +148,37 @@ int main(int argc, char** argv)
 {
     disableCoreDumps();
     ignoreFileSizeSignal();
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // Only clip needs the desktop; every other command runs without one.
+    bool clip = argc > 1 && std::strcmp(argv[1], "clip") == 0;
+    for (int i = 2; i < argc; ++i)
+        clip = clip && std::strcmp(argv[i], "--help") != 0 && std::strcmp(argv[i], "-h") != 0;
+    std::unique_ptr<QCoreApplication> app;
+    if (clip && hasDisplay())
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    // The program directory and its lock are those of Tessarin.
+    QCoreApplication::setApplicationName(QStringLiteral("Tessarin"));
+    QStringList args = QCoreApplication::arguments().mid(1);
     const bool fromStdin = args.contains(QStringLiteral("--password-stdin")) || !isatty(STDIN_FILENO);
 
     Cli::Io io;
-    io.readPassword = [fromStdin](QString& password, bool confirm) {
+    io.readPassword = [fromStdin](QString& password, const QString& prompt, bool confirm) {
+        const QByteArray shown = prompt.toLocal8Bit();
         std::string first;
         if (fromStdin && !isatty(STDIN_FILENO)) {
             if (!readLine(first))
                 return false;
         } else if (fromStdin) {
             // --password-stdin on a terminal: one line, typed without echo.
-            if (!askTerminal("Password: ", first))
+            if (!askTerminal(shown.constData(), first))
                 return false;
         } else {
-            if (!askTerminal("Password: ", first))
+            if (!askTerminal(shown.constData(), first))
                 return false;
             if (confirm) {
                 std::string second;
-                const bool same = askTerminal("Confirm password: ", second) && second == first;
+                const bool same = askTerminal("Once more: ", second) && second == first;
                 wipe(second);
                 if (!same) {
                     wipe(first);
@@ -126,5 +193,7 @@ int main(int argc, char** argv)
     };
     io.out = [](const QByteArray& bytes) { std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout); };
     io.err = [](const QString& line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); };
+    io.outIsTerminal = isatty(STDOUT_FILENO);
+    io.clip = copyAndWait;
     return Cli::run(args, io);
 }

@@ -41,7 +41,7 @@ struct Session {
 
     Session()
     {
-        io.readPassword = [this](QString& p, bool) {
+        io.readPassword = [this](QString& p, const QString&, bool) {
             if (passwords.isEmpty())
                 return false;
             p = passwords.takeFirst();
@@ -128,18 +128,19 @@ TEST_F(CliTest, BadInputFailsCleanlyAndWritesNothing)
         QByteArray desc;
         QString file;
         QString password;
+        int exit;
     } cases[] = {
-        {"malformed json", "{\"entries\": [", QStringLiteral("N.TSP"), QStringLiteral("correct horse")},
-        {"no entries array", "{}", QStringLiteral("N.TSP"), QStringLiteral("correct horse")},
-        {"zero entries", "{\"entries\": []}", QStringLiteral("N.TSP"), QStringLiteral("correct horse")},
-        {"unknown field", "{\"entries\": [{\"Entry Title\":\"a\",\"Colour\":\"x\"}]}", QStringLiteral("N.TSP"), QStringLiteral("correct horse")},
-        {"number value", "{\"entries\": [{\"Entry Title\":5}]}", QStringLiteral("N.TSP"), QStringLiteral("correct horse")},
-        {"no title", "{\"entries\": [{\"User Name\":\"x\"}]}", QStringLiteral("N.TSP"), QStringLiteral("correct horse")},
-        {"not storable", "{\"entries\": [{\"Entry Title\":\"\u65e5\"}]}", QStringLiteral("N.TSP"), QStringLiteral("correct horse")},
-        {"wrong extension", kDesc, QStringLiteral("N.txt"), QStringLiteral("correct horse")},
-        {"already exists", kDesc, QStringLiteral("Taken.TSP"), QStringLiteral("correct horse")},
-        {"short password", kDesc, QStringLiteral("N.TSP"), QStringLiteral("1234567")},
-        {"no password given", kDesc, QStringLiteral("N.TSP"), QString()},
+        {"malformed json", "{\"entries\": [", QStringLiteral("N.TSP"), QStringLiteral("correct horse"), Cli::Failure},
+        {"no entries array", "{}", QStringLiteral("N.TSP"), QStringLiteral("correct horse"), Cli::Failure},
+        {"zero entries", "{\"entries\": []}", QStringLiteral("N.TSP"), QStringLiteral("correct horse"), Cli::Failure},
+        {"unknown field", "{\"entries\": [{\"Entry Title\":\"a\",\"Colour\":\"x\"}]}", QStringLiteral("N.TSP"), QStringLiteral("correct horse"), Cli::Failure},
+        {"number value", "{\"entries\": [{\"Entry Title\":5}]}", QStringLiteral("N.TSP"), QStringLiteral("correct horse"), Cli::Failure},
+        {"no title", "{\"entries\": [{\"User Name\":\"x\"}]}", QStringLiteral("N.TSP"), QStringLiteral("correct horse"), Cli::Failure},
+        {"not storable", "{\"entries\": [{\"Entry Title\":\"\u65e5\"}]}", QStringLiteral("N.TSP"), QStringLiteral("correct horse"), Cli::Failure},
+        {"wrong extension", kDesc, QStringLiteral("N.txt"), QStringLiteral("correct horse"), Cli::Usage},
+        {"already exists", kDesc, QStringLiteral("Taken.TSP"), QStringLiteral("correct horse"), Cli::Failure},
+        {"short password", kDesc, QStringLiteral("N.TSP"), QStringLiteral("1234567"), Cli::Usage},
+        {"no password given", kDesc, QStringLiteral("N.TSP"), QString(), Cli::Failure},
     };
     for (const Case& c : cases) {
         const QString desc = write(QStringLiteral("desc.json"), c.desc);
@@ -147,7 +148,7 @@ TEST_F(CliTest, BadInputFailsCleanlyAndWritesNothing)
         Session s;
         if (!c.password.isNull())
             s.passwords << c.password;
-        EXPECT_EQ(s.run({QStringLiteral("create"), path(c.file), QStringLiteral("--from"), desc}), Cli::Failure) << c.name;
+        EXPECT_EQ(s.run({QStringLiteral("create"), path(c.file), QStringLiteral("--from"), desc}), c.exit) << c.name;
         EXPECT_EQ(s.err.size(), 1) << c.name;
         EXPECT_EQ(files(), before) << c.name;
     }
@@ -168,15 +169,16 @@ TEST_F(CliTest, BadInputFailsCleanlyAndWritesNothing)
     struct DumpCase {
         const char* name;
         QStringList args;
+        int exit;
     } dumps[] = {
-        {"missing file", {QStringLiteral("dump"), path(QStringLiteral("None.TSP"))}},
-        {"shorter than the head", {QStringLiteral("dump"), path(QStringLiteral("Tiny.TSP"))}},
-        {"unknown command", {QStringLiteral("frob"), path(QStringLiteral("Tiny.TSP"))}},
-        {"no file", {QStringLiteral("dump")}},
+        {"missing file", {QStringLiteral("dump"), path(QStringLiteral("None.TSP"))}, Cli::Failure},
+        {"shorter than the head", {QStringLiteral("dump"), path(QStringLiteral("Tiny.TSP"))}, Cli::Failure},
+        {"unknown command", {QStringLiteral("frob"), path(QStringLiteral("Tiny.TSP"))}, Cli::Usage},
+        {"no file", {QStringLiteral("dump")}, Cli::Usage},
     };
     for (const DumpCase& d : dumps) {
         Session s;
-        EXPECT_EQ(s.run(d.args), Cli::Failure) << d.name;
+        EXPECT_EQ(s.run(d.args), d.exit) << d.name;
         EXPECT_FALSE(s.err.isEmpty()) << d.name;
     }
 }
@@ -245,7 +247,7 @@ TEST_F(CliTest, ControlCharactersNeverReachTheTerminal)
     Session s;
     EXPECT_EQ(s.run({QStringLiteral("create"), path(QStringLiteral("N\x1b]0;owned\x07.txt")), QStringLiteral("--from"),
                      desc}),
-              Cli::Failure);
+              Cli::Usage);
     ASSERT_EQ(s.err.size(), 1);
     EXPECT_FALSE(s.err.first().contains(QChar(0x1b)));
     EXPECT_TRUE(s.err.first().contains(QLatin1String("\\x1b]0;owned\\x07")));
@@ -444,7 +446,7 @@ TEST_F(CliTerminal, TypedPasswordIsNeverEchoed)
         if (stdinFlag)
             args << QStringLiteral("--password-stdin");
         start(args);
-        screen("Password: ");
+        screen("Password for Safe.TSP: ");
         ASSERT_EQ(::write(master, "correct horse\n", 14), 14);
         const QByteArray shown = screen("\"form\"");
         EXPECT_EQ(finish(), 0) << stdinFlag;
@@ -459,7 +461,7 @@ TEST_F(CliTerminal, TypedPasswordIsNeverEchoed)
 TEST_F(CliTerminal, CtrlCAtThePromptGivesTheEchoBack)
 {
     start({QStringLiteral("dump"), encryptedFile()});
-    screen("Password: ");
+    screen("Password for Safe.TSP: ");
     EXPECT_FALSE(echoOn()) << "the prompt switches echo off";
     ASSERT_EQ(::write(master, "\x03", 1), 1); // Ctrl-C
     EXPECT_EQ(finish(), 100 + SIGINT);
