@@ -43,7 +43,8 @@ void pdfPrinter(QPrinter& printer, const QString& path)
 {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+    const double margin = Reports::Page::MarginMm;
+    printer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
 }
 
 QStringList printAll(const std::vector<EntryRecord>& list, const QString& path, bool wantLines = true)
@@ -70,18 +71,20 @@ void reference(const QStringList& lines, const QString& path)
     QPrinter printer(QPrinter::HighResolution);
     pdfPrinter(printer, path);
     QPainter painter(&printer);
-    QFont font(ReportPrinting::fontFamily(), 10);
+    QFont font(ReportPrinting::fontFamily());
+    font.setPointSizeF(Reports::Page::BodyPoints);
     font = QFont(font, painter.device());
     painter.setFont(font);
     const QFontMetricsF m(font, painter.device());
+    const qreal pitch = Reports::Page::BodyPitchPoints * painter.device()->logicalDpiY() / 72.0;
     qreal y = 0;
     for (const QString& text : lines) {
-        if (y + m.lineSpacing() > painter.device()->height()) {
+        if (y + pitch > painter.device()->height()) {
             printer.newPage();
             y = 0;
         }
         painter.drawText(QPointF(0, y + m.ascent()), text);
-        y += m.lineSpacing();
+        y += pitch;
     }
 }
 

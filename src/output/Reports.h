@@ -24,6 +24,19 @@ inline const QString Placeholder = QStringLiteral("<?????????????\?>");
 QString separator();
 QString longSeparator();
 
+// How the reports lie on the page. The margins, the fixed-pitch body font and
+// its line pitch leave room, on A4 and on Letter alike, for the heading and 74
+// body lines of more than 96 columns: five entries of the all-entries report
+// (a 7-line header and 13 lines an entry) fit on the first page, and a notes
+// line broken at 90 characters prints as one line.
+namespace Page {
+inline constexpr double MarginMm = 10.0;
+inline constexpr double BodyPoints = 9.0;
+inline constexpr double BodyPitchPoints = 9.6;     // baseline to baseline
+inline constexpr double HeadingPoints = 14.0;
+inline constexpr double HeadingPitchPoints = 16.0;
+} // namespace Page
+
 // The heading of every report: the program's name and version.
 QString headingText();
 QString programVersion();

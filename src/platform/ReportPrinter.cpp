@@ -29,25 +29,31 @@ public:
         , m_height(painter.device()->height())
     {
         const QString family = ReportPrinting::fontFamily();
-        m_body = QFont(family, 10);
+        m_body = QFont(family);
+        m_body.setPointSizeF(Reports::Page::BodyPoints);
         m_body.setStyleHint(QFont::TypeWriter);
         m_body.setFixedPitch(true);
         m_heading = m_body;
-        m_heading.setPointSize(14);
+        m_heading.setPointSizeF(Reports::Page::HeadingPoints);
         m_heading.setBold(true);
         m_heading.setUnderline(true);
         // Fonts measured on the printer itself, not on the screen.
         m_body = QFont(m_body, painter.device());
         m_heading = QFont(m_heading, painter.device());
+        // The line pitch is the page layout's, whatever the font's own
+        // spacing: every page holds the same number of lines.
+        const qreal dotsPerPoint = painter.device()->logicalDpiY() / 72.0;
+        m_bodyPitch = Reports::Page::BodyPitchPoints * dotsPerPoint;
+        m_headingPitch = Reports::Page::HeadingPitchPoints * dotsPerPoint;
     }
 
-    void heading(const QString& text) override { drawWrapped(text, m_heading); }
+    void heading(const QString& text) override { drawWrapped(text, m_heading, m_headingPitch); }
 
     void line(const QString& text) override
     {
         static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
         for (const QString& part : text.split(breaks))
-            drawWrapped(ReportPrinting::expandTabs(part), m_body);
+            drawWrapped(ReportPrinting::expandTabs(part), m_body, m_bodyPitch);
     }
 
     void newPage() override
@@ -59,22 +65,21 @@ public:
     }
 
 private:
-    void drawWrapped(const QString& text, const QFont& font)
+    void drawWrapped(const QString& text, const QFont& font, qreal pitch)
     {
         const QFontMetricsF metrics(font, m_painter.device());
         const qreal advance = metrics.horizontalAdvance(QLatin1Char('M'));
         const int columns = advance > 0 ? qMax(1, int(m_width / advance)) : 80;
         if (text.isEmpty()) {
-            drawLine(QString(), font, metrics);
+            drawLine(QString(), font, metrics, pitch);
             return;
         }
         for (qsizetype from = 0; from < text.size(); from += columns)
-            drawLine(text.mid(from, columns), font, metrics);
+            drawLine(text.mid(from, columns), font, metrics, pitch);
     }
 
-    void drawLine(const QString& text, const QFont& font, const QFontMetricsF& metrics)
+    void drawLine(const QString& text, const QFont& font, const QFontMetricsF& metrics, qreal height)
     {
-        const qreal height = metrics.lineSpacing();
         if (m_y > 0 && m_y + height > m_height) {
             m_printer.newPage();
             m_y = 0;
@@ -91,6 +96,8 @@ private:
     qreal m_width;
     qreal m_height;
     qreal m_y = 0;
+    qreal m_bodyPitch = 0;
+    qreal m_headingPitch = 0;
     QFont m_body;
     QFont m_heading;
 };

@@ -10,6 +10,7 @@
 #include "ui/ModalRun.h"
 #include "ui/output/PrintCommands.h"
 #include "ui/widgets/DrawnIcons.h"
+#include "ui/widgets/KeptSize.h"
 #include "ui/widgets/ValuePanel.h"
 #include "ui/widgets/WindowSupport.h"
 
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QVBoxLayout>
@@ -40,11 +42,18 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
     return b;
 }
 
+// The size the person last gave the window; the next one opens with it.
+QSize& keptSize()
+{
+    static QSize size;
+    return size;
+}
+
 } // namespace
 
 FrmLog::FrmLog(ProgramState& state, Prompter& prompter, ClipboardPort* clipboard, PrintTarget* printTarget,
                QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, Qt::Dialog)
     , m_state(state)
     , m_prompter(prompter)
     , m_clipboard(clipboard)
@@ -130,8 +139,19 @@ FrmLog::FrmLog(ProgramState& state, Prompter& prompter, ClipboardPort* clipboard
 
     load();
     WindowSupport::clearToolTipsWhenOff(this, state.config.TOOL_TIPS != 0);
+    // The log's lines are long: the window can be made larger, the list
+    // taking the room.
+    setSizeGripEnabled(true);
+    setMinimumSize(sizeHint());
     WindowSupport::centreOnScreen(this);
-    setFixedSize(sizeHint());
+    KeptSize::restore(this, keptSize());
+}
+
+void FrmLog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (isVisible())
+        keptSize() = event->size();
 }
 
 void FrmLog::load()

@@ -21,6 +21,40 @@ const QString PlaceTitles = QStringLiteral("FRM_MAIN: MNU_PRINT_TITLES");
 const QString PlaceExpired = QStringLiteral("FRM_EXPIRATIONS: CMD_PRINT_CLICK");
 const QString PlaceLog = QStringLiteral("FRM_LOG: CMD_PRINT_CLICK");
 
+// Where the last print of this run went: the print dialog offers it again
+// instead of its own default file.
+struct LastDestination
+{
+    QString file;     // a PDF file
+    QString printer;  // or a printer
+};
+
+LastDestination& lastDestination()
+{
+    static LastDestination last;
+    return last;
+}
+
+void offerLastDestination(QPrinter& printer)
+{
+    const LastDestination& last = lastDestination();
+    if (!last.file.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(last.file);
+    } else if (!last.printer.isEmpty()) {
+        printer.setPrinterName(last.printer);
+    }
+}
+
+void rememberDestination(const QPrinter& printer)
+{
+    LastDestination& last = lastDestination();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        last = LastDestination{printer.outputFileName(), QString()};
+    else if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
+        last = LastDestination{QString(), printer.printerName()};
+}
+
 QDateTime now(const ProgramState& s)
 {
     return s.clock ? s.clock->now() : QDateTime::currentDateTime();
@@ -50,10 +84,13 @@ bool run(PrintContext& p, const PrintJob& job)
     SystemPrintTarget system;
     PrintTarget& target = p.target ? *p.target : system;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+    offerLastDestination(printer);
+    const double margin = Reports::Page::MarginMm;
+    printer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
     const PrintTarget::Choice choice = target.choosePrinter(printer, p.parent);
     if (choice == PrintTarget::Choice::Cancelled)
         return false;
+    rememberDestination(printer);
     if (job.afterDialog && !job.afterDialog())
         return false;
 

@@ -124,9 +124,8 @@ TEST_F(OutputTest, AllEntriesPrintToAPdfFiveToAPageWithThePasswordsHidden)
     EXPECT_EQ(QFileInfo(path(QStringLiteral("all.pdf"))).permissions() & 0x0077, QFileDevice::Permissions());
 
     const QStringList pages = pdfPages(path(QStringLiteral("all.pdf")));
-    ASSERT_GE(pages.size(), 3) << "pdftotext (poppler-utils) read nothing";
-    // Every explicit page starts with the first title of its five; a page
-    // that was full before may continue on one more sheet.
+    ASSERT_EQ(pages.size(), 3) << "pdftotext (poppler-utils) read nothing";
+    // Every page starts with the first title of its five.
     QStringList firstTitles;
     for (const QString& page : pages) {
         const qsizetype at = page.indexOf(QStringLiteral("Entry Title:"));
@@ -147,6 +146,77 @@ TEST_F(OutputTest, AllEntriesPrintToAPdfFiveToAPageWithThePasswordsHidden)
     ASSERT_TRUE(fields.kept);
     EXPECT_EQ(*fields.kept, Reports::HiddenFields::defaults());
     EXPECT_TRUE(logText().contains(QStringLiteral("\u2022 ALL ENTRIES PRINTED - PDF file ") + path(QStringLiteral("all.pdf"))));
+}
+
+// A PDF on a page size of its own.
+class SizedPdfTarget : public PdfPrintTarget
+{
+public:
+    SizedPdfTarget(const QString& path, QPageSize::PageSizeId size) : PdfPrintTarget(path), m_size(size) {}
+
+    Choice choosePrinter(QPrinter& printer, QWidget* parent) override
+    {
+        offered << printer.outputFileName();
+        const Choice c = PdfPrintTarget::choosePrinter(printer, parent);
+        printer.setPageSize(QPageSize(m_size));
+        return c;
+    }
+
+    QStringList offered; // the output file the dialog was given each time
+
+private:
+    QPageSize::PageSizeId m_size;
+};
+
+// On A4 and on Letter a page holds five entries with the heading, and a
+// notes line broken at 90 characters prints as one line.
+TEST_F(OutputTest, FiveEntriesAndANinetyColumnLineFitOnA4AndLetter)
+{
+    const QString ninety = QStringLiteral("0123456789").repeated(9);
+    for (const QPageSize::PageSizeId size : {QPageSize::A4, QPageSize::Letter}) {
+        const QString name = size == QPageSize::A4 ? QStringLiteral("a4") : QStringLiteral("letter");
+        state.file.table.reset();
+        openFileWith(0);
+        for (int i = 1; i <= 12; ++i)
+            state.file.table.append(makeEntry(QStringLiteral("Title%1").arg(i, 2, 10, QLatin1Char('0')),
+                                              QStringLiteral("pw"), QStringLiteral("NONE"),
+                                              i == 1 ? ninety : QStringLiteral("Notes of %1").arg(i)));
+        SizedPdfTarget pdf(path(name + QStringLiteral(".pdf")), size);
+        PrintContext p{nullptr, state, prompter, &pdf};
+        FieldSelection fields;
+        std::vector<int> order;
+        for (int i = 0; i < 12; ++i)
+            order.push_back(i);
+        {
+            const ModalAnswer ok = answerHideFields({Reports::Field::Password});
+            ASSERT_TRUE(printAllEntries(p, order, QStringLiteral("12"), fields)) << name.toStdString();
+        }
+        const QStringList pages = pdfPages(path(name + QStringLiteral(".pdf")));
+        ASSERT_EQ(pages.size(), 3) << name.toStdString();
+        // The fifth entry, down to its notes, is on the first page.
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("Entry Title: Title05"))) << name.toStdString();
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("Notes of 5"))) << name.toStdString();
+        EXPECT_TRUE(pages[1].contains(QStringLiteral("Entry Title: Title06"))) << name.toStdString();
+        EXPECT_TRUE(pages[1].contains(QStringLiteral("Notes of 10"))) << name.toStdString();
+        EXPECT_TRUE(pages[2].contains(QStringLiteral("Notes of 12"))) << name.toStdString();
+        EXPECT_TRUE(pages[0].split(QLatin1Char('\n')).contains(ninety)) << name.toStdString() << "\n"
+                                                                        << pages[0].toStdString();
+    }
+}
+
+// The print dialog offers the file the last print of the run went to.
+TEST_F(OutputTest, ThePrintDialogOffersTheLastOutputFile)
+{
+    openFileWith(2);
+    FieldSelection fields;
+    SizedPdfTarget first(path(QStringLiteral("first.pdf")), QPageSize::A4);
+    PrintContext p1{nullptr, state, prompter, &first};
+    ASSERT_TRUE(printEntryTitles(p1, {QStringLiteral("Title01")}, QStringLiteral("2"), fields));
+    SizedPdfTarget second(path(QStringLiteral("second.pdf")), QPageSize::A4);
+    PrintContext p2{nullptr, state, prompter, &second};
+    ASSERT_TRUE(printEntryTitles(p2, {QStringLiteral("Title01")}, QStringLiteral("2"), fields));
+    ASSERT_EQ(second.offered.size(), 1);
+    EXPECT_EQ(second.offered.first(), path(QStringLiteral("first.pdf")));
 }
 
 TEST_F(OutputTest, CurrentEntryDropsTheSelectionThatPrintAllKept)
@@ -277,6 +347,31 @@ TEST_F(OutputTest, LogWindowShowsTheLogCountsItAndCopiesEveryLine)
     EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("LBL_LOG_EVENTS"))->property("text").toString(), QStringLiteral("0"));
     EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("LBL_LOG_SIZE"))->property("text").toString(), QStringLiteral("0"));
     EXPECT_FALSE(logText().contains(QStringLiteral("\u2022"))); // clearing logs nothing
+}
+
+// Long log lines need room: the window can be made larger, the list taking
+// the room, and the next log window of the run opens with that size.
+TEST_F(OutputTest, TheLogWindowGrowsAndKeepsItsSizeForTheRun)
+{
+    writeAll(log.path(), "1/2/2026 9:00:00 AM \x95 PROGRAM LOADED \r\n");
+    QSize larger;
+    {
+        FrmLog w(state, prompter, nullptr, nullptr);
+        w.show();
+        settleLayout(&w);
+        EXPECT_LT(w.minimumWidth(), w.maximumWidth());
+        EXPECT_LT(w.minimumHeight(), w.maximumHeight());
+        const QSize listBefore = w.list()->size();
+        larger = w.size() + QSize(300, 200);
+        w.resize(larger);
+        settleLayout(&w);
+        EXPECT_GE(w.list()->width() - listBefore.width(), 250);
+        EXPECT_GE(w.list()->height() - listBefore.height(), 150);
+    }
+    FrmLog again(state, prompter, nullptr, nullptr);
+    again.show();
+    settleLayout(&again);
+    EXPECT_EQ(again.size(), larger);
 }
 
 TEST_F(OutputTest, ALargeLogOffersTheArchive)
