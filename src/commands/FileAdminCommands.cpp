@@ -94,6 +94,17 @@ bool changePasswordOkAfterNewChange(const QString& newPw)
     return !FixedText::trimmed(newPw).isEmpty() && newPw.size() > 7;
 }
 
+bool confirmClassicForm(Prompter& p)
+{
+    return ask(p, MsgIcon::Warning, QStringLiteral("Tessarin - Weaker Protection"),
+               {QStringLiteral("This file is saved with strong protection (Argon2id)."),
+                QStringLiteral("In the classic form a stolen copy of it can be attacked with millions"),
+                QStringLiteral("of passwords per second, and every earlier version of Tessarin opens it."),
+                QString(), QStringLiteral("Save this file in the classic form?")},
+               MsgAnswer::No)
+        == MsgAnswer::Yes;
+}
+
 ChangePasswordResult changeFilePassword(CommandContext& c, const ChangePasswordInput& in)
 {
     ProgramState& s = c.state;
@@ -111,6 +122,8 @@ ChangePasswordResult changeFilePassword(CommandContext& c, const ChangePasswordI
             passwordError(c, QStringLiteral("Your OLD Password is Incorrect!"));
             return ChangePasswordResult::FocusOld;
         }
+        if (savesStrong(s.file) && !in.strong && !confirmClassicForm(c.prompter))
+            return ChangePasswordResult::CheckStrong;
     }
 
     if (in.noPassword) {
@@ -118,12 +131,18 @@ ChangePasswordResult changeFilePassword(CommandContext& c, const ChangePasswordI
             return ChangePasswordResult::UncheckNoPassword;
         h.setText(HeaderField::FileKey, QStringLiteral("*"));
         h.setText(HeaderField::FilePassword, QString());
+        useClassicForm(s.file);
     } else {
         if (wantsToRetypeWeakPassword(c.prompter, in.newPassword))
             return ChangePasswordResult::StayOpen;
         h.setText(HeaderField::FilePassword, FixedText::trimmed(in.newPassword));
         remindOfNewPassword(c.prompter);
         h.setText(HeaderField::FileKey, deriveKey(in.newPassword));
+        // A file already strong keeps the cost it was saved with.
+        if (!in.strong)
+            useClassicForm(s.file);
+        else if (s.file.form != FileForm::Strong)
+            useStrongForm(s.file);
     }
     logEvent(c, QStringLiteral("FRM_CHANGE_FILE_PASSWORD: CMD_OK_CLICK"), LogEvent::FilePasswordChanged);
     s.markChanged();
@@ -203,7 +222,7 @@ FileProperties fileProperties(const ProgramState& s)
     p.passwordProtected = p.hasPassword ? QStringLiteral(" Yes") : QStringLiteral(" No");
     p.password = p.hasPassword ? QStringLiteral(" ") + FixedText::trimmed(h.text(HeaderField::FilePassword)) : QString();
     p.encrypted = p.passwordProtected;
-    p.type = QStringLiteral("168bit Triple DES");
+    p.type = savesStrong(s.file) ? QStringLiteral("Argon2id + XChaCha20-Poly1305") : QStringLiteral("168bit Triple DES");
     p.creationDate = QStringLiteral(" ") + FixedText::trimmed(h.text(HeaderField::CreationDate));
     p.modifiedDate = QStringLiteral(" ") + FixedText::trimmed(h.text(HeaderField::ModificationDate));
     p.saveCount = QStringLiteral(" ") + h.text(HeaderField::SaveCount);

@@ -17,6 +17,9 @@ struct ChangePasswordInput
     QString newPassword;
     QString confirm;
     bool noPassword = false;
+    // Save the file in the strong form from now on; off on a strong file
+    // goes back to the classic form, asked first since it weakens the file.
+    bool strong = false;
 };
 
 enum class ChangePasswordResult {
@@ -26,7 +29,12 @@ enum class ChangePasswordResult {
     FocusConfirm,
     UncheckNoPassword, // "No" to going without a password: the box is unchecked
     StayOpen,       // "Yes" to re-typing a weak password
+    CheckStrong,    // "No" to going back to the classic form: the strong box is checked again
 };
+
+// Asks before a strong file goes back to the classic form (it weakens the
+// file); true for "Yes".
+bool confirmClassicForm(Prompter& p);
 
 // When the dialog's OK is enabled, as each box changes.
 bool changePasswordOkAfterOldChange(const QString& oldPw, const QString& newPw, const QString& confirm);

@@ -214,17 +214,24 @@ void SUB_OPEN_FILE(CommandContext& c, const QString& path)
 namespace {
 
 // One password typed into the password window, checked against the file's
-// digest; the key of a right one goes to `key`.
-UnlockResult passwordAttempt(CommandContext& c, const QByteArray& digest, const QString& typed, QString* key,
-                             AfterFiveFailures afterFive)
+// digest; the key of a right one goes to `key`. A strong file keeps no
+// digest (an empty one): its key is derived and the whole file must pass
+// its tag, with the window's events running meanwhile.
+UnlockResult passwordAttempt(CommandContext& c, const QString& path, const QByteArray& digest, const QString& typed,
+                             QString* key, AfterFiveFailures afterFive)
 {
-    const PasswordCheck check = checkPassword(typed, digest, key);
+    const bool strong = digest.isEmpty();
+    const PasswordCheck check =
+        strong ? checkStrongPassword(path, typed, key, &c.prompter) : checkPassword(typed, digest, key);
+    if (strong)
+        hideStatus(c);
     if (check == PasswordCheck::Accepted) {
         c.state.failedAttempts = 0;
         return UnlockResult::Accepted;
     }
     tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Decryption Error"),
-         {QStringLiteral("Incorrect decryption password!")});
+         {strong && check == PasswordCheck::Wrong ? QStringLiteral("Wrong password or damaged file.")
+                                                  : QStringLiteral("Incorrect decryption password!")});
     if (check == PasswordCheck::TooShort)
         return UnlockResult::Refused;
     ++c.state.failedAttempts;
@@ -257,7 +264,7 @@ std::optional<QString> askFileKey(CommandContext& c, const QString& path, const 
     std::optional<QString> key;
     c.host.askOpenPassword(path, [&](const QString& typed) {
         QString accepted;
-        const UnlockResult r = passwordAttempt(c, digest, typed, &accepted, afterFive);
+        const UnlockResult r = passwordAttempt(c, path, digest, typed, &accepted, afterFive);
         if (r == UnlockResult::Accepted)
             key = accepted;
         else if (r == UnlockResult::ClosedAfterFive && gaveUp)
@@ -362,10 +369,10 @@ void SUB_CLOSE_FILE(CommandContext& c)
 {
     ProgramState& s = c.state;
     s.file.wipeSecrets();
+    s.fileOpen = false;
     c.host.clearView();
     c.host.setNoFileState();
     c.host.stopFileTimers();
-    s.fileOpen = false;
     s.stateTag = RunState::Saved;
     writeConfig(c);
     s.file.header.setText(HeaderField::SaveCount, QStringLiteral("0"));
@@ -494,6 +501,8 @@ NewFileResult createNewFile(CommandContext& c, const NewFileInput& in, const std
     const int fillerWidth = HeaderField::layout(HeaderField::Reserved).width;
     initNewFile(s.file, s.programDir, title, in.password, !in.noPassword, clock,
                 s.random ? reservedFillerDigits(*s.random, fillerWidth) : QByteArray());
+    if (in.strong && !in.noPassword)
+        useStrongForm(s.file);
     s.fileOpen = true;
     c.host.setNewFileState();
     c.host.setFileTitle(title);
@@ -543,7 +552,9 @@ bool keepsChangesOnDisk(CommandContext& c)
     FileHead head;
     FileContent content;
     Error e = readHeadOfFile(s.file.path, head);
-    if (!e)
+    if (!e && head.strong)
+        e = readFileWithPassword(s.file.path, s.file.header.text(HeaderField::FilePassword), content, &c.prompter);
+    else if (!e)
         e = readFile(s.file.path,
                      head.encrypted ? FixedText::trimmed(s.file.header.text(HeaderField::FileKey)) : QStringLiteral("*"),
                      content);

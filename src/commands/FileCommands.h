@@ -63,7 +63,10 @@ enum class AfterFiveFailures {
 
 // The key of an encrypted file whose head holds `digest`, asked for in the
 // password window until the password is right. Nothing when the window was
-// cancelled, or after the fifth wrong password, which sets `gaveUp`.
+// cancelled, or after the fifth wrong password, which sets `gaveUp`. A
+// strong file's head holds no digest (FileHead::storedDigest is empty): the
+// password is tested on the file at `path` itself, and the key it derives is
+// kept for the readFile() of the returned K that follows.
 std::optional<QString> askFileKey(CommandContext& c, const QString& path, const QByteArray& digest,
                                   bool* gaveUp = nullptr,
                                   AfterFiveFailures afterFive = AfterFiveFailures::CloseOpenFile);
@@ -92,6 +95,9 @@ struct NewFileInput
     QString password;
     QString confirm;
     bool noPassword = false;
+    // Save the file in the strong form (Argon2id, XChaCha20-Poly1305), which
+    // only this version of Tessarin and later open.
+    bool strong = false;
 };
 
 enum class NewFileResult {

@@ -3,6 +3,8 @@
 #include "crypto/BlankPassword.h"
 #include "crypto/SecretWipe.h"
 #include "commands/FileAdminCommands.h"
+#include "store/InfoFile.h"
+#include "ui/dialogs/StrongFormBox.h"
 #include "ui/widgets/DrawnIcons.h"
 #include "ui/widgets/MaskedEdit.h"
 #include "ui/widgets/PasswordStrengthDisplay.h"
@@ -53,6 +55,10 @@ FrmChangeFilePassword::FrmChangeFilePassword(CommandContext& c, QWidget* parent)
     m_noPassword = new QCheckBox(QStringLiteral("Do &not require a password for this file"), this);
     m_noPassword->setObjectName(QStringLiteral("CHK_NO_PASSWORD"));
     grid->addWidget(m_noPassword, row++, 1);
+
+    m_strong = addStrongFormBox(this, grid, row);
+    row += 2;
+    m_strong->setChecked(savesStrong(c.state.file));
 
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_ok->setObjectName(QStringLiteral("CMD_OK"));
@@ -124,6 +130,7 @@ void FrmChangeFilePassword::onNoPasswordToggled(bool checked)
         m_confirm->setEnabled(true);
         m_ok->setEnabled(false);
     }
+    m_strong->setEnabled(!checked); // a file without password is plain
     m_lock->setPixmap(DrawnIcons::lockPicture(checked, 48));
 }
 
@@ -134,7 +141,7 @@ void FrmChangeFilePassword::onOk()
         return;
     }
     ChangePasswordInput input{m_oldPassword->text(), m_newPassword->text(), m_confirm->text(),
-                              m_noPassword->isChecked()};
+                              m_noPassword->isChecked(), m_strong->isChecked()};
     const ChangePasswordResult result = changeFilePassword(m_c, input);
     for (QString* typed : {&input.oldPassword, &input.newPassword, &input.confirm})
         SecretWipe::wipe(*typed);
@@ -157,6 +164,10 @@ void FrmChangeFilePassword::onOk()
         return;
     case ChangePasswordResult::StayOpen:
         m_newPassword->setFocus();
+        return;
+    case ChangePasswordResult::CheckStrong:
+        m_strong->setChecked(true);
+        m_strong->setFocus();
         return;
     }
 }

@@ -11,7 +11,8 @@ class QLineEdit;
 class QPushButton;
 
 // "Change File Password": the old password (unless the file has none), the
-// new one twice or none at all, with the new one's strength and signature.
+// new one twice or none at all, with the new one's strength and signature,
+// and whether the file is saved in the strong form.
 // OK runs every check in its order; the file on disk changes at the next save.
 class FrmChangeFilePassword : public QDialog
 {
@@ -36,6 +37,7 @@ private:
     QLineEdit* m_newPassword = nullptr;  // TXT_NEW_PASSWORD
     QLineEdit* m_confirm = nullptr;      // TXT_CONFIRM
     QCheckBox* m_noPassword = nullptr;   // CHK_NO_PASSWORD
+    QCheckBox* m_strong = nullptr;       // CHK_STRONG
     QPushButton* m_ok = nullptr;         // CMD_OK
     QLabel* m_lock = nullptr;            // PIC_LOCK
     PasswordStrengthDisplay* m_strength = nullptr;

@@ -3,6 +3,7 @@
 #include "crypto/SecretWipe.h"
 #include "ui/widgets/Cp1252Input.h"
 #include "ui/widgets/WindowSupport.h"
+#include "ui/dialogs/StrongFormBox.h"
 #include "ui/widgets/DrawnIcons.h"
 #include "ui/widgets/MaskedEdit.h"
 #include "ui/widgets/PasswordStrengthDisplay.h"
@@ -75,7 +76,9 @@ FrmNewFile::FrmNewFile(CommandContext& c, QWidget* parent)
     m_noPassword->setToolTip(QStringLiteral("Store this file without a password (not recommended)"));
     grid->addWidget(m_noPassword, 7, 1);
 
-    grid->addWidget(WindowSupport::actionAndCancel(this, m_create), 8, 0, 1, 2);
+    m_strong = addStrongFormBox(this, grid, 8);
+
+    grid->addWidget(WindowSupport::actionAndCancel(this, m_create), 10, 0, 1, 2);
 
     connect(m_password, &QLineEdit::textChanged, this, &FrmNewFile::passwordChanged);
     connect(m_confirm, &QLineEdit::textChanged, this, &FrmNewFile::confirmChanged);
@@ -106,6 +109,7 @@ void FrmNewFile::noPasswordToggled(bool checked)
     m_password->setEnabled(!checked);
     m_confirm->setEnabled(!checked);
     m_create->setEnabled(checked);
+    m_strong->setEnabled(!checked); // a file without password is plain
     m_lock->setPixmap(DrawnIcons::lockPicture(checked, 48));
 }
 
@@ -113,7 +117,8 @@ void FrmNewFile::onCreate()
 {
     if (m_done)
         return;
-    NewFileInput input{m_title->text(), m_password->text(), m_confirm->text(), m_noPassword->isChecked()};
+    NewFileInput input{m_title->text(), m_password->text(), m_confirm->text(), m_noPassword->isChecked(),
+                       m_strong->isChecked()};
     const NewFileResult result = createNewFile(m_c, input, [this] { hide(); });
     SecretWipe::wipe(input.password);
     SecretWipe::wipe(input.confirm);

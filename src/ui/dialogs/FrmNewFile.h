@@ -32,6 +32,7 @@ private:
     QLineEdit* m_password = nullptr;
     QLineEdit* m_confirm = nullptr;
     QCheckBox* m_noPassword = nullptr;
+    QCheckBox* m_strong = nullptr; // CHK_STRONG
     QPushButton* m_create = nullptr;
     QLabel* m_lock = nullptr;
     PasswordStrengthDisplay* m_strength = nullptr;

@@ -61,7 +61,11 @@ void FrmOpenPassword::onUnlock()
     if (m_done)
         return;
     QString typed = m_password->text();
+    // A strong file's key takes about half a second to derive; the window
+    // keeps painting meanwhile and shows that it is at work.
+    setCursor(Qt::BusyCursor);
     const UnlockResult result = m_check ? m_check(typed) : UnlockResult::ClosedAfterFive;
+    unsetCursor();
     SecretWipe::wipe(typed); // overwritten unless the box still holds it
     switch (result) {
     case UnlockResult::Refused:
