@@ -7,9 +7,11 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -112,4 +114,35 @@ TEST_F(Installation, MenuEntriesPassTheDesktopsCheckAndStartTheInstalledPrograms
         EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"%1\"\n").arg(at(QStringLiteral("bin/") + QLatin1String(program)))))
             << qPrintable(text);
     }
+}
+
+// The manual page and the bash completion of tessarin-cli land where man and
+// bash-completion look, and both know every command the program lists.
+TEST_F(Installation, CommandLineManualPageAndCompletionCoverEveryCommand)
+{
+    QFile page(at(QStringLiteral("share/man/man1/tessarin-cli.1")));
+    QFile completion(at(QStringLiteral("share/bash-completion/completions/tessarin-cli")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(completion.open(QIODevice::ReadOnly));
+    const QString pageText = QString::fromUtf8(page.readAll());
+    const QString completionText = QString::fromUtf8(completion.readAll());
+    EXPECT_EQ(runProcess(QStringLiteral("bash"), {QStringLiteral("-n"), completion.fileName()}).exitCode, 0);
+
+    const ProcessResult help = runProcess(at(QStringLiteral("bin/tessarin-cli")), {QStringLiteral("--help")});
+    ASSERT_EQ(help.exitCode, 0);
+    const QString list = help.output.section(QStringLiteral("Commands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+    QStringList commands;
+    for (const QString& line : list.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        commands << line.trimmed().section(QLatin1Char(' '), 0, 0);
+    ASSERT_GE(commands.size(), 14) << qPrintable(help.output);
+    const QRegularExpression completed(QStringLiteral("local commands=\"([^\"]*)\""));
+    const QStringList inCompletion = completed.match(completionText).captured(1).split(QLatin1Char(' '));
+    for (const QString& c : commands) {
+        EXPECT_TRUE(pageText.contains(QStringLiteral(".BI \"%1 ").arg(c)) || pageText.contains(QStringLiteral(".B %1\n").arg(c)))
+            << qPrintable(c);
+        EXPECT_TRUE(inCompletion.contains(c)) << qPrintable(c);
+    }
+    // Every exit status the program names is in the page.
+    for (const char* status : {".B 0\n", ".B 1\n", ".B 2\n", ".B 3\n", ".B 4\n"})
+        EXPECT_TRUE(pageText.contains(QLatin1String(status))) << status;
 }
