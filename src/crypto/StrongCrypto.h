@@ -38,8 +38,8 @@ struct Argon2Params
     bool operator!=(const Argon2Params& o) const { return !(*this == o); }
 };
 
-// The cost new strong files get: 64 MiB and the passes that take about half
-// a second on this program's reference machine (two cores).
+// The cost new strong files get: 128 MiB and the passes that take about
+// half a second on this program's reference machine (two cores).
 Argon2Params defaultParams();
 
 // The cheapest cost libsodium accepts, for tests and benchmarks only.

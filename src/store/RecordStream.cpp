@@ -44,6 +44,18 @@ public:
             m_state[c].store(Pending, std::memory_order_relaxed);
     }
 
+    // The strong form: every piece of 25 records is sealed on its own, its
+    // tag after it, under `key` with the file's head (StrongFile::Head).
+    RecordReader(const RecordSource& source, int records, const StrongCrypto::GuardedKey& key,
+                 const StrongFile::Head& head)
+        : m_source(source), m_base(StrongFile::HeadSize), m_records(records), m_sealKey(&key), m_sealHead(&head),
+          m_chunks((records + kEventEvery - 1) / kEventEvery), m_buffers(size_t(records)), m_packed(size_t(m_chunks)),
+          m_state(new std::atomic<int>[size_t(m_chunks)])
+    {
+        for (int c = 0; c < m_chunks; ++c)
+            m_state[c].store(Pending, std::memory_order_relaxed);
+    }
+
     Error run(ProgressTracker& progress, bool withHelper, FileContent& out)
     {
         std::thread helper;
@@ -80,6 +92,8 @@ private:
         ThreadCipher cipher;
         if (!m_key.isNull())
             cipher.setUp(m_key);
+        if (m_sealKey)
+            cipher.piece = QByteArray(qsizetype(kEventEvery) * kRecord + StrongCrypto::TagBytes, Qt::Uninitialized);
         QByteArray packScratch;
         int hashed = 0;
         for (;;) {
@@ -100,7 +114,7 @@ private:
                 return !hashing;
             const int c = m_next.fetch_add(1);
             if (c < m_chunks) {
-                if (!readChunk(c, m_key.isNull() ? nullptr : &cipher, packScratch))
+                if (!readChunk(c, m_key.isNull() && !m_sealKey ? nullptr : &cipher, packScratch))
                     return false;
                 continue;
             }
@@ -147,7 +161,21 @@ private:
         QByteArray* recs = m_buffers.data() + first;
         const qint64 at = m_base + qint64(first) * kRecord;
         Error e;
-        if (cipher && cipher->fast) {
+        if (m_sealKey) {
+            // The sealed piece and its tag, opened in one buffer, then copied
+            // into the records.
+            const qint64 sealedAt = m_base + qint64(c) * StrongFile::SealedPiece;
+            const int bytes = count * kRecord;
+            char* buf = cipher->piece.data();
+            e = m_source.readRaw(sealedAt, buf, bytes + StrongCrypto::TagBytes);
+            if (!e && !StrongFile::openPiece(buf, bytes, c, c == m_chunks - 1, *m_sealHead, *m_sealKey))
+                e = Error::make(Error::WrongPasswordOrDamaged, kSource, QStringLiteral("Wrong password or damaged file."));
+            if (!e) {
+                for (int i = 0; i < count; ++i)
+                    recs[i] = QByteArray(buf + qsizetype(i) * kRecord, kRecord);
+            }
+            OPENSSL_cleanse(buf, size_t(bytes));
+        } else if (cipher && cipher->fast) {
             // The piece with the ciphertext block before it, deciphered in
             // one buffer, then copied into the records.
             char* buf = cipher->piece.data();
@@ -222,6 +250,8 @@ private:
     const qint64 m_base;
     const int m_records;
     const QString m_key;
+    const StrongCrypto::GuardedKey* m_sealKey = nullptr;
+    const StrongFile::Head* m_sealHead = nullptr;
     const int m_chunks;
     std::vector<QByteArray> m_buffers;
     std::vector<QByteArray> m_packed; // per piece, until hashed
@@ -288,6 +318,13 @@ Error readPlain(const RecordSource& source, FileContent& out)
                            QStringLiteral("The file is too short to hold a header record."));
     ProgressTracker quiet(nullptr);
     return RecordReader(source, 0, int(entries + 1), QString()).run(quiet, entries >= 256, out);
+}
+
+Error readSealed(const RecordSource& source, int records, const StrongCrypto::GuardedKey& key,
+                 const StrongFile::Head& head, FileContent& out, ProgressSink* observer)
+{
+    ProgressTracker progress(observer);
+    return RecordReader(source, records, key, head).run(progress, cipherThreads() > 1 && records >= 2 * kEventEvery, out);
 }
 
 // The encrypted form from `source`, deciphered with the file key K.

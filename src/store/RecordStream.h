@@ -188,4 +188,10 @@ Error readPlain(const RecordSource& source, FileContent& out);
 // The encrypted form from `source`, deciphered with the file key K.
 Error readEncrypted(const RecordSource& source, const QString& fileKey, FileContent& out, ProgressSink* observer);
 
+// The strong form's `records` records from `source` (the head already
+// read), every sealed piece opened with `key` and checked against `head`;
+// the first piece that fails its tag ends the read.
+Error readSealed(const RecordSource& source, int records, const StrongCrypto::GuardedKey& key,
+                 const StrongFile::Head& head, FileContent& out, ProgressSink* observer);
+
 } // namespace RecordStream

@@ -36,7 +36,10 @@ constexpr int kSaltAt = 32;
 constexpr int kNonceAt = 48;
 static_assert(kNonceAt + StrongCrypto::NonceBytes == HeadSize, "the head ends with the nonce");
 static_assert(kSaltAt + StrongCrypto::SaltBytes == kNonceAt, "the salt precedes the nonce");
-static_assert(LargestFile == HeadSize + qint64(kRecord) * (EntryTable::MaxEntries + 1) + TagBytes,
+static_assert(RecordsPerPiece == kEventEvery, "a sealed piece is a piece of the record reader");
+static_assert(SealedPiece == qint64(kRecord) * RecordsPerPiece + TagBytes, "a piece is its records and its tag");
+static_assert(LargestFile == HeadSize + qint64(kRecord) * (EntryTable::MaxEntries + 1)
+                      + TagBytes * ((EntryTable::MaxEntries + RecordsPerPiece) / RecordsPerPiece),
               "the largest strong file holds a full table");
 
 constexpr unsigned char kArgon2id = 1;
@@ -62,12 +65,44 @@ Error damaged()
     return Error::make(Error::WrongPasswordOrDamaged, kSource, QStringLiteral("Wrong password or damaged file."));
 }
 
-unsigned char* bytesOf(QByteArray& a)
+// Piece `index`'s nonce and associated data.
+struct PieceSeal
 {
-    return reinterpret_cast<unsigned char*>(a.data());
-}
+    unsigned char nonce[StrongCrypto::NonceBytes];
+    unsigned char associated[HeadSize + 1];
+
+    PieceSeal(const Head& head, qint64 index, bool last)
+    {
+        std::memcpy(nonce, head.nonce(), sizeof nonce);
+        for (int i = 0; i < 8; ++i)
+            nonce[StrongCrypto::NonceBytes - 8 + i] ^= static_cast<unsigned char>((quint64(index) >> (8 * i)) & 0xff);
+        std::memcpy(associated, head.bytes.constData(), HeadSize);
+        associated[HeadSize] = last ? 1 : 0;
+    }
+};
 
 } // namespace
+
+qint64 recordsIn(qint64 size)
+{
+    const qint64 body = size - HeadSize;
+    if (body <= 0)
+        return -1;
+    const qint64 whole = body / SealedPiece;
+    const qint64 rest = body % SealedPiece;
+    if (rest == 0)
+        return whole * RecordsPerPiece;
+    if (rest <= TagBytes || (rest - TagBytes) % kRecord != 0)
+        return -1;
+    return whole * RecordsPerPiece + (rest - TagBytes) / kRecord;
+}
+
+bool openPiece(char* data, int bytes, qint64 index, bool last, const Head& head, const GuardedKey& key)
+{
+    const PieceSeal seal(head, index, last);
+    auto* d = reinterpret_cast<unsigned char*>(data);
+    return StrongCrypto::open(d, size_t(bytes), d + bytes, seal.associated, sizeof seal.associated, seal.nonce, key);
+}
 
 bool startsStrong(const char* bytes, qint64 size)
 {
@@ -123,48 +158,22 @@ Error read(const RecordSource& source, const QByteArray& password, FileContent& 
     Head head;
     if (Error e = parseHead(headBytes, HeadSize, head))
         return e;
-    const qint64 body = size - HeadSize - TagBytes;
-    if (body < kRecord || body % kRecord != 0)
+    const qint64 records = recordsIn(size);
+    if (records < 1)
         return damaged();
-    if (body / kRecord - 1 > EntryTable::MaxEntries)
-        return tooManyEntries(body / kRecord - 1);
+    if (records - 1 > EntryTable::MaxEntries)
+        return tooManyEntries(records - 1);
 
     progress.status(QStringLiteral("Decrypting File..."));
-    QByteArray data(body + TagBytes, Qt::Uninitialized);
-    Error readError;
-    bool read = false;
-    auto readBody = [&] {
-        read = true;
-        readError = source.readRaw(HeadSize, data.data(), int(data.size()));
-    };
     GuardedKey key;
-    bool derivedOk = false;
     if (known && known->valid() && key.valid()) {
         std::memcpy(key.data(), known->data(), StrongCrypto::KeyBytes);
-        derivedOk = true;
-    } else {
-        // The file is read while the key is derived on another thread.
-        derivedOk = StrongCrypto::deriveKey(key, password, head.salt(), head.params, [&] {
-            if (!read)
-                readBody();
-            progress.events();
-        });
-    }
-    if (!read)
-        readBody();
-    if (readError)
-        return readError;
-    if (!derivedOk)
+    } else if (!StrongCrypto::deriveKey(key, password, head.salt(), head.params, [&] { progress.events(); })) {
         return Error::make(Error::CipherFailed, kSource,
                            QStringLiteral("The file's key could not be derived (%1).")
                                .arg(StrongCrypto::describe(head.params)));
-    if (!StrongCrypto::open(bytesOf(data), size_t(body), bytesOf(data) + body, bytesOf(head.bytes), HeadSize,
-                            head.nonce(), key))
-        return damaged();
-    Error e = RecordStream::readPlain(RecordSource(data.constData(), body), out);
-    StrongCrypto::zero(data.data(), size_t(body));
-    data.clear();
-    if (e)
+    }
+    if (Error e = RecordStream::readSealed(source, int(records), key, head, out, observer))
         return e;
     out.form = FileForm::Strong;
     out.strongParams = head.params;
@@ -200,17 +209,20 @@ Error write(QIODevice& device, const HeaderRecord& header, const EntryTable& tab
         return Error::make(Error::CipherFailed, kSource, QStringLiteral("No random salt could be drawn."));
     }
 
-    // The records are laid out while the key is derived on another thread.
-    const int slots = table.slotCount();
-    const qint64 body = qint64(kRecord) * (slots + 1);
+    // The records are laid out, piece by piece with room for each tag,
+    // while the key is derived on another thread.
+    const int records = table.slotCount() + 1;
+    const int pieces = (records + RecordsPerPiece - 1) / RecordsPerPiece;
+    const qint64 total = qint64(kRecord) * records + qint64(TagBytes) * pieces;
     QByteArray data;
     bool laidOut = false;
+    auto recordAt = [&](int r) { return r == 0 ? header.bytes().constData() : table.at(r - 1).bytes().constData(); };
+    auto pieceAt = [&](int p) { return data.data() + qint64(p) * SealedPiece; };
     auto layOut = [&] {
         laidOut = true;
-        data = QByteArray(body + TagBytes, Qt::Uninitialized);
-        std::memcpy(data.data(), header.bytes().constData(), kRecord);
-        for (int slot = 0; slot < slots; ++slot)
-            std::memcpy(data.data() + qint64(kRecord) * (slot + 1), table.at(slot).bytes().constData(), kRecord);
+        data = QByteArray(total, Qt::Uninitialized);
+        for (int r = 0; r < records; ++r)
+            std::memcpy(pieceAt(r / RecordsPerPiece) + qint64(r % RecordsPerPiece) * kRecord, recordAt(r), kRecord);
     };
     progress.status(QStringLiteral("Encrypting File..."));
     GuardedKey key;
@@ -223,8 +235,17 @@ Error write(QIODevice& device, const HeaderRecord& header, const EntryTable& tab
     SecretWipe::wipe(password);
     if (!laidOut)
         layOut();
-    if (!derivedOk || !StrongCrypto::seal(bytesOf(data), size_t(body), bytesOf(data) + body, bytesOf(head),
-                                          HeadSize, bytesOf(head) + kNonceAt, key)) {
+    Head sealHead;
+    sealHead.bytes = head;
+    bool sealed = derivedOk;
+    for (int p = 0; p < pieces && sealed; ++p) {
+        const int count = qMin(RecordsPerPiece, records - p * RecordsPerPiece);
+        const PieceSeal seal(sealHead, p, p == pieces - 1);
+        auto* d = reinterpret_cast<unsigned char*>(pieceAt(p));
+        const size_t bytes = size_t(count) * kRecord;
+        sealed = StrongCrypto::seal(d, bytes, d + bytes, seal.associated, sizeof seal.associated, seal.nonce, key);
+    }
+    if (!sealed) {
         StrongCrypto::zero(data.data(), size_t(data.size()));
         return Error::make(Error::CipherFailed, kSource, QStringLiteral("The file could not be enciphered."));
     }
@@ -249,7 +270,6 @@ Error write(QIODevice& device, const HeaderRecord& header, const EntryTable& tab
     };
     if (Error e = put(head.constData(), HeadSize))
         return e;
-    const qint64 total = data.size();
     for (qint64 at = 0; at < total; at += kWritePiece) {
         if (Error e = put(data.constData() + at, qMin(kWritePiece, total - at)))
             return e;

@@ -2,9 +2,13 @@
 
 // The strong file form: a 72-byte head in the clear, then the plain form's
 // records (header record and entries) enciphered with XChaCha20-Poly1305
-// under a key that Argon2id makes from the file password, then the 16-byte
-// tag. The head is authenticated with the content, so a changed byte
-// anywhere, or a wrong password, fails the tag and nothing is read.
+// under a key that Argon2id makes from the file password. The records are
+// sealed in pieces of 25, each followed by its 16-byte tag, so that two
+// threads open them while the entries are checked, as the classic reader
+// does. Piece i is sealed with the nonce whose last 8 bytes are XORed with
+// i (little-endian) and with the head plus one byte (1 for the last piece,
+// else 0) as associated data: a changed byte anywhere, pieces moved,
+// dropped or added, or a wrong password, fail a tag and nothing is read.
 //
 //   0  16  the fixed text "Tessarin Strong" and a NUL
 //  16   2  version (1), little-endian
@@ -15,8 +19,7 @@
 //  28   4  Argon2id lanes
 //  32  16  salt, new at every save
 //  48  24  nonce, new at every save
-//  72   …  enciphered records, 2616 bytes each
-//  end 16  Poly1305 tag
+//  72   …  sealed pieces: up to 25 records of 2616 bytes, then the tag (16)
 //
 // No digest of the password or the key is kept anywhere in the clear.
 
@@ -42,8 +45,15 @@ constexpr int MagicSize = 16;
 constexpr char Magic[MagicSize + 1] = "Tessarin Strong"; // and the NUL after it
 constexpr quint16 Version = 1;
 constexpr int HeadSize = 72;
-// A full table: the head, the header record, every entry and the tag.
-constexpr qint64 LargestFile = HeadSize + qint64(2616) * (32767 + 1) + StrongCrypto::TagBytes;
+constexpr int RecordsPerPiece = 25;
+constexpr qint64 SealedPiece = qint64(2616) * RecordsPerPiece + StrongCrypto::TagBytes;
+// A full table: the head, the header record and every entry, with the tags.
+constexpr qint64 LargestFile = HeadSize + qint64(2616) * (32767 + 1)
+    + StrongCrypto::TagBytes * ((32767 + 1 + RecordsPerPiece - 1) / RecordsPerPiece);
+
+// The number of records a strong file of `size` bytes holds, or -1 when no
+// whole number of sealed pieces makes that size.
+qint64 recordsIn(qint64 size);
 
 // The head's fields.
 struct Head
@@ -61,6 +71,10 @@ bool startsStrong(const char* bytes, qint64 size);
 // The head's fields; an error for a later version or a cost this program
 // does not compute. `size` counts the bytes at `bytes` (at least HeadSize).
 Error parseHead(const char* bytes, qint64 size, Head& head);
+
+// Opens sealed piece `index` in place: `bytes` of records at `data`, its
+// tag after them. True only when the tag matches.
+bool openPiece(char* data, int bytes, qint64 index, bool last, const Head& head, const StrongCrypto::GuardedKey& key);
 
 // The bytes Argon2id derives from: the trimmed password as the header's
 // File Password field stores it (Windows-1252, at most its 128 characters),

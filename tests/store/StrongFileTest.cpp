@@ -81,7 +81,9 @@ TEST_P(StrongFileRoundTrip, ReadsBackWhatWasSaved)
     EXPECT_TRUE(head.encrypted);
     EXPECT_EQ(head.strong, p.strong);
     if (p.strong) {
-        EXPECT_EQ(bytes.size(), StrongFile::HeadSize + records + StrongCrypto::TagBytes);
+        const int pieces = (f.table.slotCount() + 1 + 24) / 25;
+        EXPECT_EQ(bytes.size(), StrongFile::HeadSize + records + StrongCrypto::TagBytes * pieces);
+        EXPECT_EQ(StrongFile::recordsIn(bytes.size()), f.table.slotCount() + 1);
         EXPECT_TRUE(head.storedDigest.isEmpty());
         EXPECT_EQ(head.strongHead.params, kCheap);
     } else {
@@ -137,10 +139,12 @@ TEST(StrongFile, EachSaveHasANewSaltAndNonceAndNothingOfThePasswordInTheClear)
 TEST(StrongFile, AChangedByteAnywhereOrAWrongPasswordOpensNothing)
 {
     QTemporaryDir dir;
-    InfoFile f = makeFile(dir.path(), 2, true);
+    InfoFile f = makeFile(dir.path(), 30, true); // two sealed pieces: 25 records and 6
     save(f);
     const QByteArray good = readAll(f.path);
     const int tag = int(good.size()) - StrongCrypto::TagBytes;
+    const int firstTag = StrongFile::HeadSize + 25 * FixedRecord::Size;
+    const int piece = firstTag + StrongCrypto::TagBytes - StrongFile::HeadSize;
 
     struct Case
     {
@@ -149,7 +153,8 @@ TEST(StrongFile, AChangedByteAnywhereOrAWrongPasswordOpensNothing)
     };
     const Case cases[] = {
         {"cost in the head", 20},  {"passes in the head", 24}, {"salt", 32},         {"salt end", 47},
-        {"nonce", 48},             {"nonce end", 71},          {"header record", 72}, {"last entry", tag - 1},
+        {"nonce", 48},             {"nonce end", 71},          {"header record", 72}, {"first piece's tag", firstTag},
+        {"second piece", firstTag + StrongCrypto::TagBytes},      {"last entry", tag - 1},
         {"tag", tag},              {"tag end", int(good.size()) - 1},
     };
     const QString path = dir.filePath(QStringLiteral("changed.TSP"));
@@ -164,7 +169,14 @@ TEST(StrongFile, AChangedByteAnywhereOrAWrongPasswordOpensNothing)
             << c.part << ": " << e.description.toStdString();
         EXPECT_TRUE(content.entries.isEmpty()) << c.part;
     }
-    for (const QByteArray& bytes : {good.left(good.size() - 1), good + QByteArray(1, '\0')}) {
+    const QByteArray head = good.left(StrongFile::HeadSize);
+    const QByteArray first = good.mid(StrongFile::HeadSize, piece);
+    const QByteArray last = good.mid(StrongFile::HeadSize + piece);
+    const QByteArray firstPieceOnly = head + first; // the last piece dropped
+    const QByteArray firstTwice = head + first + first + last;
+    const QByteArray lastOnly = head + last;
+    for (const QByteArray& bytes :
+         {good.left(good.size() - 1), good + QByteArray(1, '\0'), firstPieceOnly, firstTwice, lastOnly}) {
         writeAll(path, bytes);
         FileContent content;
         EXPECT_EQ(readFileWithPassword(path, kPassword, content).number, Error::WrongPasswordOrDamaged);
