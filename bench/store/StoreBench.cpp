@@ -4,6 +4,9 @@
 //   encrypted read+check  / OpenSSL single-threaded deciphering of the same bytes
 //   plain read+check      / SHA-1 over the same bytes
 //   peak memory of a read / file size   (measured in a child process)
+//   an attacker's guesses per second on one core, classic / strong form
+//   strong open of the largest file / (one derivation + 1.2 x plain read)
+#include "crypto/StrongCrypto.h"
 #include "store/Clock.h"
 #include "store/InfoFile.h"
 #include "store/KeyDerivation.h"
@@ -20,6 +23,8 @@
 #include <thread>
 #include <cstdio>
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -159,6 +164,70 @@ long childPeakKb(const char* self, const QString& path, const QString& key)
     return got == 2 ? after - before : -1;
 }
 
+// An attacker's test of one guess against a classic file, without the
+// program's text handling: SHA-1 of the guess, the key K from its digest
+// text as the file's key derivation makes it, SHA-1 of K against the digest
+// at the file's head (taken apart once, as 20 bytes).
+struct Sha1
+{
+    EVP_MD* md = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    ~Sha1()
+    {
+        EVP_MD_CTX_free(ctx);
+        EVP_MD_free(md);
+    }
+    void operator()(const void* data, size_t length, unsigned char* out)
+    {
+        EVP_DigestInit_ex2(ctx, md, nullptr);
+        EVP_DigestUpdate(ctx, data, length);
+        EVP_DigestFinal_ex(ctx, out, nullptr);
+    }
+};
+
+bool classicGuessMatches(Sha1& sha1, const char* guess, size_t length, const unsigned char* storedSha)
+{
+    static const char hexDigits[] = "0123456789ABCDEF";
+    unsigned char md[20];
+    sha1(guess, length, md);
+    char d[44];
+    for (int w = 0, at = 0; w < 5; ++w) {
+        for (int b = 0; b < 4; ++b) {
+            d[at++] = hexDigits[md[w * 4 + b] >> 4];
+            d[at++] = hexDigits[md[w * 4 + b] & 15];
+        }
+        if (w < 4)
+            d[at++] = '-';
+    }
+    auto hexOf = [](int v, char* to) {
+        int n = 0;
+        char tmp[8];
+        do {
+            tmp[n++] = hexDigits[v & 15];
+            v >>= 4;
+        } while (v);
+        for (int i = 0; i < n; ++i)
+            to[i] = tmp[n - 1 - i];
+        return n;
+    };
+    char s1[32], s2[32], s3[32];
+    int n1 = 0, n2 = 0, n3 = 0;
+    for (int i = 0; i < 8; ++i) {
+        n1 += hexOf(d[i] + d[9 + i], s1 + n1);
+        n2 += hexOf(d[18 + i] + d[27 + i], s2 + n2);
+    }
+    for (int i = 0; i < 8; ++i)
+        n3 += hexOf(s1[i] ^ s2[i], s3 + n3);
+    char k[16];
+    for (int i = 0; i < 8; ++i)
+        k[i] = char(std::tolower(d[36 + i]));
+    for (int i = 0; i < 8; ++i)
+        k[8 + i] = i < n3 ? char(std::tolower(s3[i])) : ' ';
+    const size_t kLength = n3 >= 8 ? 16 : size_t(8 + n3);
+    sha1(k, kLength, md);
+    return std::memcmp(md, storedSha, 20) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -247,6 +316,94 @@ int main(int argc, char** argv)
         std::printf("plain read+check    %7.3f s   SHA-1 alone      %7.3f s   ratio %.3f  (target <= 1.5)\n",
                     p.subject, p.reference, p.subject / p.reference);
         printCpu(p);
+    }
+
+    if (runs("strong")) {
+        // An attacker holding a stolen file tests guesses on one core. The
+        // classic form: the key K from the guess by SHA-1, then the digest of
+        // K against the one at the file's head. The strong form: one Argon2id
+        // derivation with the file's cost (deciphering a block to see the
+        // header's text is next to nothing beside it).
+        const QByteArray storedSha = QByteArray::fromHex(passwordDigest(key).replace('-', ""));
+        const auto* stored = reinterpret_cast<const unsigned char*>(storedSha.constData());
+        const QByteArray right = QByteArrayLiteral("correct horse battery");
+        Sha1 sha1;
+        if (!classicGuessMatches(sha1, right.constData(), size_t(right.size()), stored))
+            std::abort(); // the attacker's test must find the right password
+        int classicGuesses = 0;
+        double cpu = 0;
+        const double classicTime = seconds(
+            [&] {
+                char guess[] = "guess-aaaaaaa";
+                for (int i = 0; i < 3000000; ++i) {
+                    for (int at = 12; at >= 6 && ++guess[at] > 'z'; --at)
+                        guess[at] = 'a';
+                    if (classicGuessMatches(sha1, guess, sizeof guess - 1, stored))
+                        std::abort();
+                    ++classicGuesses;
+                }
+            },
+            cpu);
+        const double classicCpu = cpu > 0 ? cpu : classicTime;
+        const StrongCrypto::Argon2Params cost = StrongCrypto::defaultParams();
+        const QByteArray salt(StrongCrypto::SaltBytes, 's');
+        double derivation = 1e30;    // wall-clock, for the open below
+        double derivationCpu = 1e30; // one core's time, for the guesses
+        for (int i = 0; i < 5; ++i) {
+            StrongCrypto::GuardedKey k;
+            const double wall = seconds(
+                [&] {
+                    if (!StrongCrypto::deriveKey(k, QByteArrayLiteral("guess"),
+                                                 reinterpret_cast<const unsigned char*>(salt.constData()), cost))
+                        std::abort();
+                },
+                cpu);
+            derivation = std::min(derivation, wall);
+            derivationCpu = std::min(derivationCpu, cpu);
+        }
+        const double classicRate = classicGuesses / classicCpu;
+        const double strongRate = 1.0 / derivationCpu;
+        std::printf("guesses per second per core: classic %.3g, strong %.3g (%s, one derivation %.3f s, %.3f s of"
+                    " processor)\n",
+                    classicRate, strongRate, qPrintable(StrongCrypto::describe(cost)), derivation, derivationCpu);
+        std::printf("    classic / strong %.3g  (target >= 1e6)\n", classicRate / strongRate);
+
+        // Opening the largest file in the strong form: the derivation, then
+        // reading, deciphering and checking, against the derivation alone and
+        // the plain form's read of the same entries.
+        InfoFile strong = largest(dir.path(), true);
+        strong.path = dir.filePath(QStringLiteral("LargeStrong.TSP"));
+        useStrongForm(strong, cost);
+        if (SUB_ENCRYPT(strong, true, clock))
+            std::abort();
+        InfoFile plainToo = largest(dir.path(), false);
+        if (SUB_ENCRYPT(plainToo, false, clock))
+            std::abort();
+        const QString password = QStringLiteral("correct horse battery");
+        const Pair p = bestPair(
+            [&] {
+                FileContent c;
+                if (readFileWithPassword(strong.path, password, c))
+                    std::abort();
+                const QString computed = c.checksum;
+                InfoFile f;
+                if (loadContent(f, std::move(c)) || !checksumMatches(f.header, computed))
+                    std::abort();
+            },
+            [&] {
+                if (!readAndCheck(plainToo.path, QStringLiteral("*")))
+                    std::abort();
+            },
+            3);
+        const double budget = derivation + 1.2 * p.reference;
+        std::printf("strong open         %7.3f s   derivation %.3f s + 1.2 x plain read %.3f s = %.3f s   ratio %.3f"
+                    "  (target <= 1)\n",
+                    p.subject, derivation, p.reference, budget, p.subject / budget);
+        printCpu(p);
+        // On a busy machine the wall-clock times depend on the share each run
+        // got; in processor time the same comparison reads:
+        std::printf("    in processor time: %.3f s against %.3f s + 1.2 x %.3f s, ratio %.3f\n", p.subjectCpu,
+                    derivationCpu, p.referenceCpu, p.subjectCpu / (derivationCpu + 1.2 * p.referenceCpu));
     }
 
     if (runs("memory")) {
