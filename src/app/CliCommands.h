@@ -31,6 +31,8 @@ struct Io {
     // clears the clipboard if it still holds that text. Returns an exit code
     // and, on failure, the reason in `error`. Unset: no desktop clipboard.
     std::function<int(const QString& text, int seconds, const QString& notice, QString& error)> clip;
+    QString noClipboard; // why `clip` is unset, when it is
+
     // The program directory whose lock a running Tessarin holds; empty: the
     // one Tessarin itself would choose.
     QString programDir;

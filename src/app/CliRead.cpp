@@ -218,7 +218,7 @@ int clip(const Args& a, Io& io)
             return fail(io, Usage, QStringLiteral("--timeout takes 1 to 86400 seconds"));
     }
     if (!io.clip)
-        return fail(io, Failure, QStringLiteral("no desktop clipboard here"));
+        return fail(io, Failure, io.noClipboard.isEmpty() ? QStringLiteral("no desktop clipboard here") : io.noClipboard);
     OpenedFile f;
     if (const int rc = openInfoFile(a.operands.at(0), Purpose::Read, io, f))
         return rc;

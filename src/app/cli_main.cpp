@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -93,20 +94,35 @@ void stopWaiting(int)
     g_stopWaiting = 1;
 }
 
-bool hasDisplay()
+// Why the desktop cannot be reached; empty when it can. Qt ends the program
+// when its platform cannot start, so a local X display whose socket is
+// missing is caught here first.
+std::string displayProblem()
 {
-    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
+    const auto set = [](const char* name) {
         const char* value = std::getenv(name);
-        if (value && *value)
-            return true;
+        return value && *value ? std::string(value) : std::string();
+    };
+    if (!set("QT_QPA_PLATFORM").empty() || !set("WAYLAND_DISPLAY").empty())
+        return {};
+    const std::string display = set("DISPLAY");
+    if (display.empty())
+        return "no desktop clipboard: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    if (display[0] == ':') {
+        const std::string number = display.substr(1, display.find('.') - 1);
+        struct stat st {};
+        if (::stat(("/tmp/.X11-unix/X" + number).c_str(), &st) != 0)
+            return "no desktop clipboard: the display " + display + " cannot be reached";
     }
-    return false;
+    return {};
 }
+
+std::string g_displayProblem;
 
 int copyAndWait(const QString& text, int seconds, const QString& notice, QString& error)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        error = QStringLiteral("no desktop clipboard: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        error = QString::fromStdString(g_displayProblem);
         return 2;
     }
     SecureClipboard board;
@@ -153,7 +169,9 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i)
         clip = clip && std::strcmp(argv[i], "--help") != 0 && std::strcmp(argv[i], "-h") != 0;
     std::unique_ptr<QCoreApplication> app;
-    if (clip && hasDisplay())
+    if (clip)
+        g_displayProblem = displayProblem();
+    if (clip && g_displayProblem.empty())
         app = std::make_unique<QGuiApplication>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -194,6 +212,10 @@ int main(int argc, char** argv)
     io.out = [](const QByteArray& bytes) { std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout); };
     io.err = [](const QString& line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); };
     io.outIsTerminal = isatty(STDOUT_FILENO);
-    io.clip = copyAndWait;
+    // Said before any password is asked for.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        io.clip = copyAndWait;
+    else
+        io.noClipboard = QString::fromStdString(g_displayProblem);
     return Cli::run(args, io);
 }
