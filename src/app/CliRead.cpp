@@ -248,7 +248,7 @@ int info(const Args& a, Io& io)
     const FileProperties p = fileProperties(f.state);
     const QList<QPair<QString, QString>> values = {
         {QStringLiteral("Title"), p.title},
-        {QStringLiteral("Form"), formText(f.head)},
+        {QStringLiteral("Form"), formName(f.head)},
         {QStringLiteral("Total Entries"), p.totalEntries.trimmed().isEmpty() ? QStringLiteral("0") : p.totalEntries.trimmed()},
         {QStringLiteral("File Size"), p.fileSize.trimmed()},
         {QStringLiteral("Password Protected"), p.passwordProtected.trimmed()},

@@ -38,7 +38,8 @@ void printJson(Io& io, const QJsonDocument& doc);
 
 const Clock& clockOf(const Io& io);
 
-// The name of a file's form, as `dump` and `info` give it.
+// The "form" key of the dump's JSON: "plain" or "encrypted". (`info` names
+// the form as the store does, formName().)
 QString formText(const FileHead& head);
 
 // An information file read into a program state, as the window holds it.

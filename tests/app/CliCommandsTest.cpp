@@ -176,8 +176,8 @@ TEST_F(CliCommands, ReadingCommands)
         {"search: several fields", {"search", open, "mail"}, {}, 0, "Mail\t(Entry Title, Password)\n", false, {}, {}},
         {"search: nothing found", {"search", safe, "zzz"}, kLine, 4, {}, true, {}, {}},
         {"search: blank text", {"search", open, "   "}, {}, 1, {}, true, "empty", {}},
-        {"info: plain", {"info", open}, {}, 0, "Form: plain\nTotal Entries: 6\n", false, {}, {}},
-        {"info: encrypted", {"info", safe}, kLine, 0, "Form: encrypted\n", false, {}, kPassword.toUtf8()},
+        {"info: plain", {"info", open}, {}, 0, "Form: Classic, no password\nTotal Entries: 6\n", false, {}, {}},
+        {"info: encrypted", {"info", safe}, kLine, 0, "Form: Classic (Triple DES)\n", false, {}, kPassword.toUtf8()},
         {"generate: numbers", {"generate", "--use", "numbers", "--length", "25"}, {}, 0, {}, false, {}, {}},
         {"generate: length below the least", {"generate", "--length", "3"}, {}, 1, {}, true, "--length takes 4 to 25", {}},
         {"generate: unknown kind", {"generate", "--use", "symbols"}, {}, 1, {}, true, "--use", {}},
@@ -236,7 +236,7 @@ TEST_F(CliCommands, JsonEverywhere)
 
     const QJsonObject info = QJsonDocument::fromJson(cli({QStringLiteral("info"), open, QStringLiteral("--json")}).out).object();
     EXPECT_EQ(info[QStringLiteral("Entries")].toInt(), 6);
-    EXPECT_EQ(info[QStringLiteral("Form")].toString(), QStringLiteral("plain"));
+    EXPECT_EQ(info[QStringLiteral("Form")].toString(), QStringLiteral("Classic, no password"));
     EXPECT_TRUE(info[QStringLiteral("Checksum Matches")].toBool());
 }
 
