@@ -70,23 +70,14 @@ int dump(const Args& a, Io& io)
 {
     const QString path = a.operands.at(0);
     FileHead head;
-    if (Error e = readHeadOfFile(path, head))
-        return fail(io, Failure, describe(e));
-
-    QString key = QStringLiteral("*");
-    if (head.encrypted) {
-        QString password;
-        if (!io.readPassword(password, QStringLiteral("Password for %1: ").arg(QFileInfo(path).fileName()), false))
-            return fail(io, Failure, QStringLiteral("no password was given"));
-        const PasswordCheck check = checkPassword(password, head.storedDigest, &key);
-        wipeString(password);
-        if (check != PasswordCheck::Accepted)
-            return fail(io, WrongPassword, QStringLiteral("wrong password"));
-    }
-
+    QString password;
+    QString key;
     FileContent content;
-    if (Error e = readFile(path, key, content))
-        return fail(io, Failure, describe(e));
+    const int rc = readWithPassword(path, io, head, password, content, key);
+    wipeString(password);
+    wipeString(key);
+    if (rc)
+        return rc;
     if (content.entries.size() > EntryTable::MaxEntries) {
         content.wipe();
         return fail(io, Failure, QStringLiteral("the file holds more than %1 entries").arg(EntryTable::MaxEntries));

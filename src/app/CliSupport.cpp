@@ -54,6 +54,8 @@ const Clock& clockOf(const Io& io)
 
 QString formText(const FileHead& head)
 {
+    if (head.strong)
+        return QStringLiteral("strong");
     return head.encrypted ? QStringLiteral("encrypted") : QStringLiteral("plain");
 }
 
@@ -63,29 +65,37 @@ OpenedFile::~OpenedFile()
     wipeString(password);
 }
 
+int readWithPassword(const QString& path, Io& io, FileHead& head, QString& password, FileContent& content,
+                     QString& key)
+{
+    if (Error e = readHeadOfFile(path, head))
+        return fail(io, Failure, QStringLiteral("%1: %2").arg(path, describe(e)));
+    if (head.encrypted) {
+        if (!io.readPassword(password, QStringLiteral("Password for %1: ").arg(QFileInfo(path).fileName()), false))
+            return fail(io, Failure, QStringLiteral("no password was given for %1").arg(path));
+        // The classic form tells a wrong password by its head, before reading.
+        if (!head.strong && checkPassword(password, head.storedDigest) != PasswordCheck::Accepted)
+            return fail(io, WrongPassword, QStringLiteral("%1: wrong password").arg(path));
+    }
+    const Error e = readFileWithPassword(path, password, content, nullptr, &key);
+    if (e) {
+        content.wipe();
+        if (e.number == Error::WrongPasswordOrDamaged)
+            return fail(io, WrongPassword, QStringLiteral("%1: wrong password, or the file is damaged").arg(path));
+        return fail(io, Failure, QStringLiteral("%1: %2").arg(path, describe(e)));
+    }
+    return Success;
+}
+
 int openInfoFile(const QString& path, Purpose purpose, Io& io, OpenedFile& out)
 {
     // The stamp is taken before the reading: a change made meanwhile makes
     // the save refuse, never go unseen.
     const DiskStamp stamp = purpose == Purpose::Write ? stampOf(path) : DiskStamp();
-    if (Error e = readHeadOfFile(path, out.head))
-        return fail(io, Failure, QStringLiteral("%1: %2").arg(path, describe(e)));
-
-    QString key = QStringLiteral("*");
-    if (out.head.encrypted) {
-        if (!io.readPassword(out.password, QStringLiteral("Password for %1: ").arg(QFileInfo(path).fileName()), false))
-            return fail(io, Failure, QStringLiteral("no password was given"));
-        if (checkPassword(out.password, out.head.storedDigest, &key) != PasswordCheck::Accepted)
-            return fail(io, WrongPassword, QStringLiteral("%1: wrong password").arg(path));
-    }
-
     FileContent content;
-    const Error e = readFile(path, key, content);
-    wipeString(key);
-    if (e) {
-        content.wipe();
-        return fail(io, Failure, QStringLiteral("%1: %2").arg(path, describe(e)));
-    }
+    QString key;
+    if (const int rc = readWithPassword(path, io, out.head, out.password, content, key))
+        return rc;
     out.checksumMatches = checksumMatches(content.header, content.checksum);
     if (!out.checksumMatches) {
         const QString line = QStringLiteral("%1: the file checksum does not match its entries (stored %2, computed %3); "
@@ -94,12 +104,20 @@ int openInfoFile(const QString& path, Purpose purpose, Io& io, OpenedFile& out)
                                       content.checksum);
         if (purpose == Purpose::Write) {
             content.wipe();
+            wipeString(key);
             return fail(io, Failure, line + QStringLiteral("; nothing was written"));
         }
         io.err(QStringLiteral("tessarin-cli: warning: ") + line);
     }
-    if (Error le = loadContent(out.state.file, std::move(content)))
+    if (Error le = loadContent(out.state.file, std::move(content))) {
+        wipeString(key);
         return fail(io, Failure, QStringLiteral("%1: %2").arg(path, describe(le)));
+    }
+    // As the window keeps it: the key of the password just typed ("*" for a
+    // plain file), whatever a damaged or crafted header says, so a save
+    // never re-keys the file to a password nobody typed.
+    out.state.file.header.setText(HeaderField::FileKey, key);
+    wipeString(key);
     out.state.file.path = QFileInfo(path).absoluteFilePath();
     out.state.file.disk = stamp;
     out.state.fileOpen = true;

@@ -38,8 +38,8 @@ void printJson(Io& io, const QJsonDocument& doc);
 
 const Clock& clockOf(const Io& io);
 
-// The "form" key of the dump's JSON: "plain" or "encrypted". (`info` names
-// the form as the store does, formName().)
+// The "form" key of the dump's JSON: "plain", "encrypted" (the classic
+// form) or "strong". (`info` names the form as the store does, formName().)
 QString formText(const FileHead& head);
 
 // An information file read into a program state, as the window holds it.
@@ -60,6 +60,12 @@ struct OpenedFile
 };
 
 enum class Purpose { Read, Write };
+
+// Reads `path` in whichever form it is, asking for its password when it has
+// one; `key` receives the key the open file keeps ("*" for a plain file).
+// Gives an exit code.
+int readWithPassword(const QString& path, Io& io, FileHead& head, QString& password, FileContent& content,
+                     QString& key);
 
 // Asks for the password of an encrypted file, reads it and loads its entries.
 // For a write the file on disk is stamped first, and a file whose checksum

@@ -410,25 +410,14 @@ int import(const Args& a, Io& io)
         return rc;
 
     FileHead head;
-    if (Error e = readHeadOfFile(source, head))
-        return fail(io, Failure, QStringLiteral("%1: %2").arg(source, describe(e)));
-    QString key = QStringLiteral("*");
-    if (head.encrypted) {
-        QString password;
-        if (!io.readPassword(password, QStringLiteral("Password for %1: ").arg(QFileInfo(source).fileName()), false))
-            return fail(io, Failure, QStringLiteral("no password was given for %1").arg(source));
-        const PasswordCheck check = checkPassword(password, head.storedDigest, &key);
-        wipeString(password);
-        if (check != PasswordCheck::Accepted)
-            return fail(io, WrongPassword, QStringLiteral("%1: wrong password").arg(source));
-    }
+    QString password;
+    QString key;
     FileContent content;
-    const Error e = readFile(source, key, content);
+    const int read = readWithPassword(source, io, head, password, content, key);
+    wipeString(password);
     wipeString(key);
-    if (e) {
-        content.wipe();
-        return fail(io, Failure, QStringLiteral("%1: %2").arg(source, describe(e)));
-    }
+    if (read)
+        return read;
     // The window asks, with No as the default: nothing is taken from a
     // file whose checksum does not match.
     if (!checksumMatches(content.header, content.checksum)) {
@@ -464,6 +453,7 @@ int passwd(const Args& a, Io& io)
         return rc;
     ChangePasswordInput in;
     in.oldPassword = f.password;
+    in.strong = savesStrong(f.file()); // the file keeps its form
     in.noPassword = a.has(QStringLiteral("--remove"));
     if (!in.noPassword) {
         if (!io.readPassword(in.newPassword, QStringLiteral("New password for %1: ").arg(QFileInfo(f.file().path).fileName()),

@@ -2,7 +2,10 @@
 // command with its cases in a table, the writes checked through dump.
 #include "app/CliCommands.h"
 
+#include "crypto/StrongCrypto.h"
 #include "entries/DateText.h"
+#include "store/Clock.h"
+#include "store/InfoFile.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -477,6 +480,36 @@ TEST_F(CliCommands, ClipUsesTheDesktopClipboardForTheTimeout)
     const Result empty = cli({QStringLiteral("clip"), path(QStringLiteral("Open.TSP")), QStringLiteral("Twin"), QStringLiteral("url")},
                              {}, {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
     EXPECT_EQ(empty.exit, 4) << "ambiguous";
+}
+
+// A file in the strong form is read with its password and stays strong
+// through every write.
+TEST_F(CliCommands, TheStrongFormIsReadAndKept)
+{
+    InfoFile f;
+    initNewFile(f, dir.path(), QStringLiteral("Vault"), kPassword, true, Clock());
+    EntryRecord r;
+    r.setText(EntryField::EntryTitle, QStringLiteral("Bank"));
+    r.setText(EntryField::Password, QStringLiteral("s3cret!"));
+    r.setText(EntryField::ExpirationDate, DateText::NoExpiration);
+    f.table.append(r);
+    useStrongForm(f, StrongCrypto::cheapestParams());
+    ASSERT_FALSE(SUB_ENCRYPT(f, true, Clock()));
+    const QString vault = path(QStringLiteral("Vault.TSP"));
+
+    EXPECT_EQ(cli({QStringLiteral("ls"), vault}, "correct horsE\n").exit, 3);
+    const Result shown = cli({QStringLiteral("show"), vault, QStringLiteral("Bank"), QStringLiteral("-a"), QStringLiteral("password")}, kLine);
+    EXPECT_EQ(shown.exit, 0) << qPrintable(shown.err);
+    EXPECT_EQ(shown.out, QByteArray("s3cret!\n"));
+
+    Result r2 = cli({QStringLiteral("add"), vault, QStringLiteral("Shop"), QStringLiteral("--generate")}, kLine);
+    ASSERT_EQ(r2.exit, 0) << qPrintable(r2.err);
+    EXPECT_EQ(dump(vault)[QStringLiteral("form")].toString(), QStringLiteral("strong"));
+    r2 = cli({QStringLiteral("passwd"), vault}, kLine + "a new one 42\n");
+    ASSERT_EQ(r2.exit, 0) << qPrintable(r2.err);
+    const QJsonObject doc = dump(vault, QStringLiteral("a new one 42"));
+    EXPECT_EQ(doc[QStringLiteral("form")].toString(), QStringLiteral("strong"));
+    EXPECT_EQ(titles(doc), (QStringList{QStringLiteral("Bank"), QStringLiteral("Shop")}));
 }
 
 // In the program itself: what happens between reading and saving.
