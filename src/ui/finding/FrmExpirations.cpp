@@ -100,12 +100,10 @@ FrmExpirations::FrmExpirations(ProgramState& state, MainWindowApi& main, Clipboa
     auto* buttons = new QHBoxLayout;
     m_copy = new QPushButton(QStringLiteral("&Copy List"), this);
     m_copy->setObjectName(QStringLiteral("CMD_COPY"));
-    m_copy->setAutoDefault(false);
     m_copy->setEnabled(false);
     m_print = new QPushButton(QStringLiteral("&Print List"), this);
     m_print->setObjectName(QStringLiteral("CMD_PRINT"));
     m_print->setToolTip(QStringLiteral("Print the entry expiration information"));
-    m_print->setAutoDefault(false);
     m_print->setEnabled(false);
     m_ok = new QPushButton(QStringLiteral("C&lose"), this);
     m_ok->setObjectName(QStringLiteral("CMD_OK"));

@@ -171,11 +171,9 @@ QHBoxLayout* FrmSearch::buildSearchRow()
     m_search->setEnabled(false);
     m_clear = new QPushButton(QStringLiteral("Clear All"), this);
     m_clear->setObjectName(QStringLiteral("CMD_CLEAR"));
-    m_clear->setAutoDefault(false);
     m_clear->setEnabled(false);
     m_close = new QPushButton(QStringLiteral("&Close"), this);
     m_close->setObjectName(QStringLiteral("CMD_CLOSE"));
-    m_close->setAutoDefault(false);
 
     row->addWidget(label);
     row->addWidget(m_text, 1);
