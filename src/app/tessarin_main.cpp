@@ -3,7 +3,7 @@
 #include "store/Clock.h"
 #include "config/ConfigFile.h"
 #include "ui/widgets/DrawnIcons.h"
-#include "ui/widgets/HelpKey.h"
+#include "platform/HelpKey.h"
 #include "ui/main/FrmMain.h"
 #include "ui/dialogs/FrmSplash.h"
 #include "config/ProgramState.h"

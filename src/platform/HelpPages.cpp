@@ -1,5 +1,7 @@
 #include "platform/HelpPages.h"
 
+#include "platform/OwnedWindows.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -14,7 +16,44 @@ const char* const ContentsPage = "index.html";
 
 void tellHelpProblem(const QString& text)
 {
-    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Tessarin - Help"), text);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessarin - Help"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("MSG_HELP"));
+    box.setTextFormat(Qt::PlainText);
+    OwnedWindows::keepTitleAndLinesWhole(&box);
+    box.exec();
+}
+
+// Hands the page to the freedesktop opener and waits for its answer without
+// holding the window: xdg-open starts at once even where no browser is
+// installed, and only its exit status says whether the page could be shown.
+void openPage(const QString& path)
+{
+    const QString cannotOpen = QStringLiteral("No web browser could be started to show the manual:\n%1").arg(path);
+    const QUrl url = QUrl::fromLocalFile(path);
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(url))
+            tellHelpProblem(cannotOpen);
+        return;
+    }
+    auto* run = new QProcess(qApp);
+    run->setProgram(opener);
+    run->setArguments({QString::fromLatin1(url.toEncoded())});
+    run->setStandardInputFile(QProcess::nullDevice());
+    run->setStandardOutputFile(QProcess::nullDevice());
+    QObject::connect(run, &QProcess::finished, run, [run, cannotOpen](int code, QProcess::ExitStatus status) {
+        run->deleteLater();
+        if (status != QProcess::NormalExit || code != 0)
+            tellHelpProblem(cannotOpen);
+    });
+    QObject::connect(run, &QProcess::errorOccurred, run, [run, cannotOpen](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        run->deleteLater();
+        tellHelpProblem(cannotOpen);
+    });
+    run->start();
 }
 
 } // namespace
@@ -82,18 +121,6 @@ QString findManual(const QString& executableDir)
     return {};
 }
 
-bool openInDesktop(const QUrl& url)
-{
-    if (QDesktopServices::openUrl(url))
-        return true;
-    // A session without desktop services (a headless or framebuffer one)
-    // still has the freedesktop opener; it is started directly, never
-    // through a shell.
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    return !opener.isEmpty()
-        && QProcess::startDetached(opener, {QString::fromLatin1(url.toEncoded())});
-}
-
 void openHelpPage(const QString& page)
 {
     const QString manual = findManual(QCoreApplication::applicationDirPath());
@@ -108,6 +135,5 @@ void openHelpPage(const QString& page)
     // A manual missing one page still opens at its contents.
     if (!QFileInfo(path).isFile())
         path = QDir(manual).filePath(QString::fromLatin1(ContentsPage));
-    if (!openInDesktop(QUrl::fromLocalFile(path)))
-        tellHelpProblem(QStringLiteral("No web browser could be started to show the manual:\n%1").arg(path));
+    openPage(path);
 }

@@ -9,8 +9,9 @@
 // ("FRM_MAIN", "FRM_CONFIGURATION", "MNU_FILE"...); an empty name opens the
 // manual's contents, and so does a name the manual has no page for. Every
 // Help button and F1 comes here. The page opens in the desktop's web
-// browser; a manual that cannot be found or opened is reported in a message
-// box.
+// browser; a manual that cannot be found, or a desktop whose opener reports
+// that no browser could show it, is told in a message box ("Tessarin -
+// Help"). The opener's answer is awaited without holding the window.
 void openHelpPage(const QString& page);
 
 struct HelpPage
@@ -31,7 +32,3 @@ QString helpPageFile(const QString& name);
 // "../share/tessarin/help" (the build tree and an installation alike).
 // Empty when neither holds the contents page.
 QString findManual(const QString& executableDir);
-
-// Hands a local page or web address to the desktop's opener, as a double
-// click in the file manager would; false when nothing could be started.
-bool openInDesktop(const QUrl& url);

@@ -1,5 +1,7 @@
 #include "wipe/DialogPrompter.h"
 
+#include "platform/OwnedWindows.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -25,6 +27,9 @@ MsgAnswer DialogPrompter::message(const Message& message)
     QMessageBox box(icon, message.title, message.text,
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, m_parent);
     box.setTextFormat(Qt::PlainText);
+    // Above TS Wipe's window with no task-bar entry of its own.
+    OwnedWindows::keepOffTaskBar(&box);
+    OwnedWindows::keepTitleAndLinesWhole(&box);
     const int answer = box.exec();
     if (!yesNo)
         return MsgAnswer::Ok;

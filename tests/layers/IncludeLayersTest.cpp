@@ -58,7 +58,7 @@ std::vector<Layer> layers()
         {"entries", true, kBelowEntries},
         {"commands", true, entries},
         // TS Wipe stands alone but for the file layer and the list of mounted volumes.
-        {"wipe", false, {"files", "platform/Volumes.h"}},
+        {"wipe", false, {"files", "platform/Volumes.h", "platform/HelpKey.h", "platform/OwnedWindows.h"}},
         {"ui/widgets", false, {"platform", "passwords", "config", "store", "crypto"}},
         // The modal run shared by the windows (src/ui itself).
         {"ui", false, widgets},

@@ -2,6 +2,10 @@
 
 #include "RecordingOpener.h"
 #include "TestFiles.h"
+#include "WidgetDriving.h"
+
+#include <QLabel>
+#include <QMessageBox>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -151,4 +155,21 @@ TEST(HelpPages, OpensThePageInTheDesktopsBrowser)
         EXPECT_TRUE(url.isLocalFile()) << qPrintable(args.first());
         EXPECT_EQ(url.toLocalFile(), QDir(manual).filePath(QString::fromLatin1(file))) << name;
     }
+}
+
+// xdg-open starts even where no browser is installed; its failure is what
+// tells the user, in the help warning, that the manual could not be shown.
+TEST(HelpPages, AnOpenerThatFindsNoBrowserIsReported)
+{
+    RecordingOpener opener(3);
+    QString told;
+    const ModalAnswer warning = whenShown(QStringLiteral("MSG_HELP"), [&told](QWidget* box) {
+        told = box->windowTitle() + QLatin1Char('|') + static_cast<QMessageBox*>(box)->text();
+        static_cast<QMessageBox*>(box)->accept();
+    });
+    openHelpPage(QStringLiteral("FRM_LOG"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 10000));
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Tessarin - Help|No web browser could be started to show the manual:")))
+        << qPrintable(told);
+    EXPECT_TRUE(told.endsWith(QStringLiteral("activity-log.html"))) << qPrintable(told);
 }

@@ -11,17 +11,21 @@
 
 // Stands in for the desktop's opener: a script named xdg-open, first on the
 // PATH while the object lives, that writes the arguments it is given (one a
-// line) into a file instead of opening anything.
+// line) into a file instead of opening anything, and exits with the code it
+// was given.
 class RecordingOpener
 {
 public:
-    RecordingOpener()
+    // `exitCode` is what the opener answers: 0 as when a browser showed the
+    // page, 3 or 4 as xdg-open does when none could.
+    explicit RecordingOpener(int exitCode = 0)
         : m_oldPath(qgetenv("PATH"))
     {
         const QString script = m_dir.filePath(QStringLiteral("xdg-open"));
         QFile f(script);
         if (f.open(QIODevice::WriteOnly)) {
-            f.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\n");
+            f.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\nexit "
+                    + QByteArray::number(exitCode) + "\n");
             f.close();
             f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }

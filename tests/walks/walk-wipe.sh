@@ -3,7 +3,8 @@
 # the folder typed as a path, every file selected (Alt+F, Ctrl+A), "Wipe
 # Files" pressed through AT-SPI (answered at once, the confirmation box after
 # it), Yes; the files are gone, a link is removed without touching the file it
-# points to, and the sub-folder and everything outside stay.
+# points to, and the sub-folder and everything outside stay. F1 first opens
+# TS Wipe's page of the manual.
 source "$(dirname "$0")/walk-common.sh"
 scratch="$work/scratch"
 mkdir -p "$scratch/sub"
@@ -13,8 +14,21 @@ echo "outside the folder" > "$work/outside.txt"
 ln -s ../outside.txt "$scratch/link.txt"
 outside_sum="$(sha256sum < "$work/outside.txt")"
 
+# F1 hands TS Wipe's page of the manual to the desktop's opener (a stand-in
+# here that notes what it was given).
+mkdir -p "$work/opener"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/opener/opened"\n' "$work" > "$work/opener/xdg-open"
+chmod +x "$work/opener/xdg-open"
+[ -d "$bin/../share/tessarin/help" ] && cp -r "$bin/../share/tessarin/help" "$work/help"
+saved_path="$PATH"
+export PATH="$work/opener:$PATH"
 start_program ts-wipe
+export PATH="$saved_path"
 window 'Secure File Wipe$' >/dev/null || fail "no TS Wipe window"
+keys_to 'Secure File Wipe$' F1
+until_true test -s "$work/opener/opened" || fail "F1 opened nothing"
+grep -q "ts-wipe.html$" "$work/opener/opened" || fail "F1 opened $(cat "$work/opener/opened"), not TS Wipe's page"
+say "F1 opened $(cat "$work/opener/opened")"
 wipe() { sr --app "TS Wipe" "$@"; }
 wipe set-text text "Network path" "$scratch" || fail "no path field"
 wipe press "push button" "Go to path" 1 >/dev/null || fail "the press on Go to path did not answer at once"

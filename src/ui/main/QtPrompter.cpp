@@ -72,6 +72,7 @@ MsgAnswer QtPrompter::message(const Message& m)
     if (m.buttons == MsgButtons::YesNo)
         box.setEscapeButton(QMessageBox::No);
     WindowSupport::attachToOwner(&box, dialogOwner());
+    OwnedWindows::keepTitleAndLinesWhole(&box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return MsgAnswer::Yes;

@@ -13,21 +13,42 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-
 namespace WindowSupport {
 
 void centreOnScreen(QWidget* window)
 {
     window->adjustSize();
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    placeOnScreen(window);
+}
+
+void placeOnScreen(QWidget* window, const QPoint* topLeft)
+{
+    QScreen* screen = nullptr;
+    if (topLeft) {
+        const QRect wanted(*topLeft, window->frameGeometry().size());
+        screen = QGuiApplication::screenAt(wanted.center());
+        if (!screen)
+            screen = QGuiApplication::screenAt(*topLeft);
+    }
     if (!screen)
+        screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        if (topLeft)
+            window->move(*topLeft);
         return;
+    }
     const QRect free = screen->availableGeometry();
-    window->move(free.left() + (free.width() - window->frameGeometry().width()) / 2,
-                 free.top() + (free.height() - window->frameGeometry().height()) / 2);
+    // Larger than the screen (a small screen, or a large scale factor): as
+    // small as the window allows, so that as much of it as can be shows.
+    const QSize decoration = window->frameGeometry().size() - window->size();
+    const QSize fitting = window->size().boundedTo(free.size() - decoration).expandedTo(window->minimumSize());
+    if (fitting != window->size())
+        window->resize(fitting);
+    const QSize frame = window->frameGeometry().size();
+    const QPoint wanted = topLeft ? *topLeft
+                                  : QPoint(free.left() + (free.width() - frame.width()) / 2,
+                                           free.top() + (free.height() - frame.height()) / 2);
+    window->move(keptOnScreen(QRect(wanted, frame), free));
 }
 
 QPoint keptOnScreen(const QRect& frame, const QRect& free)
@@ -49,40 +70,6 @@ void clearToolTipsWhenOff(QWidget* window, bool toolTipsOn)
 {
     if (!toolTipsOn)
         clearToolTips(window);
-}
-
-void keepOffTaskBar(QWidget* window)
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || window->isVisible())
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    xcb_connection_t* c = x11->connection();
-    const auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
-        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return a;
-    };
-    // Set before the window is mapped; the window system keeps the states it
-    // does not manage itself when it maps the window.
-    const xcb_atom_t skip[2] = {atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), atom("_NET_WM_STATE"),
-                        XCB_ATOM_ATOM, 32, 2, skip);
-    xcb_flush(c);
-}
-
-void attachToOwner(QWidget* dialog, QWidget* owner)
-{
-    if (!owner)
-        return;
-    QWidget* top = owner->window();
-    dialog->winId(); // creates the native window so it can name its owner
-    if (dialog->windowHandle() && top->windowHandle())
-        dialog->windowHandle()->setTransientParent(top->windowHandle());
-    keepOffTaskBar(dialog);
 }
 
 QFrame* raisedFrame(QWidget* window)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/OwnedWindows.h"
+
 #include <QLabel>
 #include <QPoint>
 #include <QRect>
@@ -16,6 +18,12 @@ namespace WindowSupport {
 // Sizes a window to its contents and centres it on the screen it will show on.
 void centreOnScreen(QWidget* window);
 
+// Places a window wholly on the available part of a screen, at any scale
+// factor: at `topLeft` (moved onto the screen it is nearest to) or, without
+// one, centred. A window larger than the screen is first made as small as
+// it allows; one that still does not fit shows its top-left corner.
+void placeOnScreen(QWidget* window, const QPoint* topLeft = nullptr);
+
 // Where a window of `frame`'s size goes so that it lies wholly inside `free`
 // (its top-left corner when it is larger).
 QPoint keptOnScreen(const QRect& frame, const QRect& free);
@@ -25,14 +33,10 @@ void clearToolTips(QWidget* window);
 // What every window does as it loads while tool tips are switched off.
 void clearToolTipsWhenOff(QWidget* window, bool toolTipsOn);
 
-// A dialog owned by the main window without being its child widget, so
-// that disabling the main window while the dialog runs leaves the dialog
-// usable; the window system still keeps it above its owner.
-void attachToOwner(QWidget* dialog, QWidget* owner);
-
-// A window with no task-bar entry of its own (dialogs, notes and welcome
-// windows); called before the window is first shown.
-void keepOffTaskBar(QWidget* window);
+// Dialogs attached to their owner and kept off the task bar
+// (platform/OwnedWindows.h).
+using OwnedWindows::attachToOwner;
+using OwnedWindows::keepOffTaskBar;
 
 // The raised frame that fills a borderless window and stands in for its
 // missing title bar; the window's controls go inside it.

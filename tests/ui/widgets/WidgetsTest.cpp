@@ -11,11 +11,13 @@
 #include <QAccessible>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -167,6 +169,35 @@ TEST(WindowSupport, AStoredPositionOffTheScreenIsMovedFullyOntoIt)
     };
     for (const Case& k : cases)
         EXPECT_EQ(WindowSupport::keptOnScreen(k.frame, free), k.expected) << k.frame.x() << "," << k.frame.y();
+}
+
+// Whatever the screen's size and scale, a window placed by the program lies
+// on the available screen: centred, at a stored place far off, or larger
+// than the screen (shrunk as far as it allows).
+TEST(WindowSupport, PlacedWindowsLieWhollyOnTheScreen)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    const QRect free = screen->availableGeometry();
+    const QPoint farOff = free.bottomRight() + QPoint(500, 500);
+    struct Case
+    {
+        const char* name;
+        QSize size;
+        const QPoint* topLeft;
+    };
+    const Case cases[] = {
+        {"centred", free.size() / 2, nullptr},
+        {"larger than the screen, centred", free.size() * 2, nullptr},
+        {"larger than the screen, stored far off", free.size() * 2, &farOff},
+        {"stored far off", free.size() / 3, &farOff},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.resize(c.size);
+        WindowSupport::placeOnScreen(&window, c.topLeft);
+        EXPECT_TRUE(free.contains(window.frameGeometry())) << c.name;
+    }
 }
 
 TEST(AccessibleWidgets, PanelButtonsArePushButtonsWithAPressActionAndPanelsSpeakTheirValue)

@@ -1,4 +1,4 @@
-#include "ui/widgets/HelpKey.h"
+#include "platform/HelpKey.h"
 
 #include <QApplication>
 #include <QDialog>
