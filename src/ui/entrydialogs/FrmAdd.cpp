@@ -10,6 +10,7 @@
 #include "store/FixedText.h"
 #include "platform/MainWindowApi.h"
 #include "ui/ModalRun.h"
+#include "ui/entrydialogs/DateBox.h"
 #include "ui/entrydialogs/EntryDialogControls.h"
 #include "ui/entrydialogs/EntryDialogs.h"
 #include "platform/ErrorPlaces.h"
@@ -228,10 +229,10 @@ void FrmAdd::buildExpiration(QGridLayout* grid)
     // A date with a tick box, or a number of days from today.
     m_expires = new QCheckBox(QStringLiteral("E&xpires:"), this);
     m_expires->setObjectName(QStringLiteral("CHK_EXPIRATION"));
-    m_expiration = new QDateEdit(this);
+    // Takes a whole date typed over its selection as well as section edits.
+    m_expiration = new DateBox(this);
     m_expiration->setObjectName(QStringLiteral("DTP_EXPIRATION"));
     m_expiration->setCalendarPopup(true);
-    m_expiration->setDisplayFormat(DateText::shortDateFormat());
     m_expiration->setAccessibleName(tr("Expiration date"));
     m_days = new QCheckBox(QStringLiteral("Days &from now:"), this);
     m_days->setObjectName(QStringLiteral("CHK_DAYS"));
