@@ -3,8 +3,8 @@
 #include "app/CliJson.h"
 #include "app/CliSupport.h"
 
+#include "commands/ExportCommands.h"
 #include "commands/FileAdminCommands.h"
-#include "crypto/BlankPassword.h"
 #include "crypto/SecretWipe.h"
 #include "entries/GeneratorOptionsRules.h"
 #include "entries/Search.h"
@@ -282,10 +282,9 @@ int exportFile(const Args& a, Io& io)
     const EntryTable& table = f.table();
 
     if (format == QLatin1String("db")) {
-        // The window's database: keyed with the file's password as stored.
-        const HeaderRecord& h = f.file().header;
-        QString password = h.hasPassword() ? FixedText::trimmed(h.text(HeaderField::FilePassword)) : QString();
-        if (h.hasPassword() && isBlankPassword(password))
+        // The window's database, keyed as the window keys it.
+        QString password;
+        if (!databasePasswordOf(f.file().header, password))
             return fail(io, Failure, QStringLiteral("this file's password is made of spaces only, so it cannot protect "
                                                     "a database; no database was written"));
         const Error e = DatabaseExport::write(table, target, password);

@@ -22,17 +22,20 @@ Message databaseErrorBox(const Error& e)
 
 } // namespace
 
+bool databasePasswordOf(const HeaderRecord& header, QString& password)
+{
+    const bool protectedFile = header.hasPassword();
+    password = protectedFile ? FixedText::trimmed(header.text(HeaderField::FilePassword)) : QString();
+    return !(protectedFile && isBlankPassword(password));
+}
+
 void MNU_DATABASE(CommandContext& c)
 {
     ProgramState& s = c.state;
     if (!s.fileOpen)
         return;
-    // The database is keyed with the file's password as stored. A file
-    // enciphered under a password of spaces has it stored empty: there is
-    // nothing to key with, and a plain database is not what was promised.
-    const bool protectedFile = s.file.header.hasPassword();
-    QString password = protectedFile ? FixedText::trimmed(s.file.header.text(HeaderField::FilePassword)) : QString();
-    if (protectedFile && isBlankPassword(password)) {
+    QString password;
+    if (!databasePasswordOf(s.file.header, password)) {
         tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - Create Database"),
              {QStringLiteral("This file's password is made of spaces only, so it cannot protect"),
               QStringLiteral("a database. No database was created."), QString(),
