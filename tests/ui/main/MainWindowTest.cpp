@@ -273,14 +273,14 @@ TEST_F(MainWindow, DoubleClickOnAnEmptyListOpensNothing)
 }
 
 
-TEST_F(MainWindow, AnUnreadableExpirationIsShownAsStoredWithNoDays)
+TEST_F(MainWindow, AnUnreadableExpirationIsShownAsStoredAndSaidToBeUnreadable)
 {
     openWith({makeEntry(QStringLiteral("Later"), QStringLiteral("pw-3"), QStringLiteral("3/17/2026")),
-              makeEntry(QStringLiteral("Odd"), QStringLiteral("pw-4"), QStringLiteral("31.12.2026"))});
+              makeEntry(QStringLiteral("Odd"), QStringLiteral("pw-4"), QStringLiteral("31.13.2026"))});
     selectRow(0);
     EXPECT_EQ(panel("LBL_DAYS")->text(), QStringLiteral("10"));
     selectRow(1); // nothing of the previous entry stays
-    EXPECT_EQ(panel("LBL_EXPIRATION")->text(), QStringLiteral("31.12.2026"));
+    EXPECT_EQ(panel("LBL_EXPIRATION")->text(), QStringLiteral("31.13.2026 (cannot be read)"));
     EXPECT_TRUE(panel("LBL_DAYS")->text().isEmpty());
 }
 
