@@ -48,18 +48,19 @@ Application Path
 Application Parameters" -- "$cur"))
             COMPREPLY=("${COMPREPLY[@]// /\\ }")
             return ;;
-        --length|--exclude|--count|--timeout|--general|--username|--url|--email|--notes|--app-params|--title)
+        --length|--exclude|--count|--timeout|--entry|--general|--username|--url|--email|--notes|--app-params|--title)
             return ;;
     esac
 
     local options
     case $command in
-        show) options="-a --field --show-protected" ;;
-        clip) options="--timeout" ;;
+        show) options="-a --field --show-protected --entry" ;;
+        clip) options="--timeout --entry" ;;
         export) options="--format" ;;
         generate) options="$generator --count" ;;
         add) options="$fields --generate --allow-duplicate $generator" ;;
-        edit) options="--title $fields --password --generate $generator" ;;
+        edit) options="--title --entry $fields --password --generate $generator" ;;
+        rm) options="--entry" ;;
         passwd) options="--remove" ;;
         create) options="--from --no-password" ;;
         *) options="" ;;

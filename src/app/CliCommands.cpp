@@ -80,7 +80,8 @@ const std::vector<Command>& commands()
         {"show", "FILE TITLE", 2, 2,
          "Shows every field of an entry but its password and password history. TITLE is matched exactly, then "
          "without regard to case; when several entries match, they are listed and nothing is shown.",
-         {{"--field", "FIELD", "only this field (-a FIELD), the password too; names as dump shows them, "
+         {{"--entry", "N", "among entries of the same title, the one at place N in the file (as a list of matches names it)"},
+          {"--field", "FIELD", "only this field (-a FIELD), the password too; names as dump shows them, "
                                "without regard to case or spaces"},
           {"--show-protected", nullptr, "the password and the password history as well"}},
          show, "the fields of one entry"},
@@ -94,7 +95,7 @@ const std::vector<Command>& commands()
          "Puts a field of an entry (the password unless FIELD is given) on the desktop clipboard, marked as a "
          "secret so clipboard histories leave it alone, and clears it after the timeout if it still holds that "
          "text. Needs a desktop (DISPLAY or WAYLAND_DISPLAY).",
-         {{"--timeout", "SECONDS", "how long the text stays (10 unless given)"}},
+         {{"--timeout", "SECONDS", "how long the text stays (10 unless given)"}, {"--entry", "N", "among entries of the same title, the one at place N in the file (as a list of matches names it)"}},
          clip, "a field of an entry onto the desktop clipboard, for a while"},
         {"info", "FILE", 1, 1,
          "Shows the file's properties as the properties window does: title, form, entries, size, password, "
@@ -120,13 +121,13 @@ const std::vector<Command>& commands()
         {"edit", "FILE TITLE", 2, 2,
          "Changes an entry as the edit window's OK does: the Modified date becomes today, and a changed password "
          "moves the old one into the password history. Fields not given stay as they are.",
-         join({{{"--title", "TEXT", "a new Entry Title"}},
+         join({{{"--title", "TEXT", "a new Entry Title"}, {"--entry", "N", "among entries of the same title, the one at place N in the file (as a list of matches names it)"}},
                fieldOptions(),
                {{"--password", nullptr, "ask for a new password"},
                 {"--generate", nullptr, "a new generated password, with the generator options below"}},
                generatorOptions()}),
          edit, "changes to an entry"},
-        {"rm", "FILE TITLE", 2, 2, "Deletes an entry. A file keeps at least one.", {}, remove, "deletes an entry"},
+        {"rm", "FILE TITLE", 2, 2, "Deletes an entry. A file keeps at least one.", {{"--entry", "N", "among entries of the same title, the one at place N in the file (as a list of matches names it)"}}, remove, "deletes an entry"},
         {"import", "FILE SOURCE", 2, 2,
          "Adds the entries of the information file SOURCE by the window's import rules: a new title is added; "
          "an entry with the same title (letter case included) is replaced only by a more recently modified one. "

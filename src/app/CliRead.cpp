@@ -125,7 +125,7 @@ int show(const Args& a, Io& io)
     if (const int rc = openInfoFile(a.operands.at(0), Purpose::Read, io, f))
         return rc;
     int slot = -1;
-    if (const int rc = findEntry(f.table(), a.operands.at(1), io, slot))
+    if (const int rc = findEntry(f.table(), a, io, slot))
         return rc;
     const EntryRecord& record = f.table().at(slot);
 
@@ -214,7 +214,7 @@ int clip(const Args& a, Io& io)
     if (const int rc = openInfoFile(a.operands.at(0), Purpose::Read, io, f))
         return rc;
     int slot = -1;
-    if (const int rc = findEntry(f.table(), a.operands.at(1), io, slot))
+    if (const int rc = findEntry(f.table(), a, io, slot))
         return rc;
     // The copy panels' text: the trimmed stored value.
     QString value = f.table().text(slot, field);

@@ -163,9 +163,9 @@ int saveInfoFile(OpenedFile& opened, Io& io)
     return Success;
 }
 
-int findEntry(const EntryTable& table, const QString& title, Io& io, int& slot)
+int findEntry(const EntryTable& table, const Args& a, Io& io, int& slot)
 {
-    const QString wanted = FixedText::trimmed(title);
+    const QString wanted = FixedText::trimmed(a.operands.at(1));
     const QByteArray exact = Cp1252::encode(wanted);
     QVector<int> same;
     for (int i = 0; i < table.count(); ++i)
@@ -175,6 +175,14 @@ int findEntry(const EntryTable& table, const QString& title, Io& io, int& slot)
         for (int i = 0; i < table.count(); ++i)
             if (QString::compare(table.text(i, EntryField::EntryTitle), wanted, Qt::CaseInsensitive) == 0)
                 same.append(i);
+    }
+    if (a.has(QStringLiteral("--entry"))) {
+        bool ok = false;
+        const int place = a.value(QStringLiteral("--entry")).toInt(&ok);
+        if (!ok || !same.contains(place - 1))
+            return fail(io, NotFound, QStringLiteral("entry %1 is not titled \"%2\"").arg(a.value(QStringLiteral("--entry")), wanted));
+        slot = place - 1;
+        return Success;
     }
     if (same.size() == 1) {
         slot = same.first();
@@ -186,7 +194,10 @@ int findEntry(const EntryTable& table, const QString& title, Io& io, int& slot)
     for (const int i : same)
         names << QStringLiteral("\"%1\" (entry %2)").arg(table.text(i, EntryField::EntryTitle)).arg(i + 1);
     return fail(io, NotFound,
-                QStringLiteral("\"%1\" matches %2 entries: %3").arg(wanted).arg(same.size()).arg(names.join(QStringLiteral(", "))));
+                QStringLiteral("\"%1\" matches %2 entries: %3; --entry N picks one")
+                    .arg(wanted)
+                    .arg(same.size())
+                    .arg(names.join(QStringLiteral(", "))));
 }
 
 EntryField::Id fieldNamed(const QString& name)

@@ -84,10 +84,12 @@ int saveInfoFile(OpenedFile& opened, Io& io);
 // 0 when none runs.
 qint64 runningTessarin(const Io& io);
 
-// The entry titled `title`: the one whose trimmed title is exactly that, else
-// the one equal without regard to case. Gives 0 and sets `slot`, or says
-// that none or several match and gives NotFound.
-int findEntry(const EntryTable& table, const QString& title, Io& io, int& slot);
+// The entry titled by the command's second operand: the one whose trimmed
+// title is exactly that, else the one equal without regard to case; among
+// several, the one at `--entry N` (its place in the file, from 1), when
+// given. Gives 0 and sets `slot`, or says that none or several match and
+// gives NotFound.
+int findEntry(const EntryTable& table, const Args& a, Io& io, int& slot);
 
 // An entry field by its given name ("User Name"), without regard to case,
 // spaces or dashes ("username", "user-name"), or by the short name of its

@@ -346,7 +346,7 @@ int edit(const Args& a, Io& io)
     if (const int rc = openInfoFile(a.operands.at(0), Purpose::Write, io, f))
         return rc;
     int slot = -1;
-    if (const int rc = findEntry(f.table(), a.operands.at(1), io, slot))
+    if (const int rc = findEntry(f.table(), a, io, slot))
         return rc;
     const QDate today = clockOf(io).today();
 
@@ -389,7 +389,7 @@ int remove(const Args& a, Io& io)
     if (const int rc = openInfoFile(a.operands.at(0), Purpose::Write, io, f))
         return rc;
     int slot = -1;
-    if (const int rc = findEntry(f.table(), a.operands.at(1), io, slot))
+    if (const int rc = findEntry(f.table(), a, io, slot))
         return rc;
     if (f.table().count() == 1)
         return fail(io, Usage, QStringLiteral("\"%1\" is the file's only entry; a file cannot be saved with 0 entries")
