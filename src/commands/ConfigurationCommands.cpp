@@ -3,6 +3,7 @@
 #include "commands/CommandSupport.h"
 #include "config/BackupFolder.h"
 #include "config/ConfigFile.h"
+#include "config/ConfigPassword.h"
 #include "config/ProgramState.h"
 #include "output/LogEvents.h"
 
@@ -81,6 +82,8 @@ ConfigSwitches configSwitches(const CONFIG_RECORD& config)
         const qint32* field = longField(c, ConfigOption(i));
         s[i] = field ? isOn(*field) : c.BACKUP == 1;
     }
+    // A password is required only when there is one to ask for.
+    s[int(ConfigOption::RequirePassword)] = configPasswordRequired(config);
     return s;
 }
 
@@ -117,7 +120,10 @@ bool configUnlock(CommandContext& c, const QString& typed)
 
 void removeConfigPassword(CommandContext& c)
 {
+    // Nothing is required any more either: a window opened next shows the
+    // box unticked, whether this one ends with OK or Cancel.
     c.state.config.CONFIG_PASSWORD = ConfigValue::NoPassword;
+    c.state.config.REQUIRE_PASSWORD = 0;
 }
 
 ConfigPasswordCheck changeConfigPassword(CommandContext& c, const ConfigPasswordInput& input)

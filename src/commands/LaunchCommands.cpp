@@ -42,8 +42,8 @@ void tellWipeNotFound(CommandContext& c, const QString& wipeProgram)
 {
     tell(c.prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Run Error"),
          {QStringLiteral("The file 'ts-wipe' was not found. Please make"),
-          QStringLiteral("sure that this file is located in your Tessarin"),
-          QStringLiteral("program directory and try again."), QString(), QStringLiteral("Target = ") + wipeProgram});
+          QStringLiteral("sure that this file is located in the folder of"),
+          QStringLiteral("the Tessarin program itself and try again."), QString(), QStringLiteral("Target = ") + wipeProgram});
 }
 
 const QString EmailSubject = QStringLiteral("User Name and Password Information");

@@ -64,7 +64,7 @@ bool ShortcutEditor::browse(Prompter& p, int n, const QString& path)
         return false;
     if (!isProgram(path)) {
         tell(p, MsgIcon::Error, QStringLiteral("Tessarin - File Selection Error"),
-             {QStringLiteral("You can only select valid PROGRAM files! (*.EXE)")});
+             {QStringLiteral("You can only select valid PROGRAM files! (files you may run)")});
         return false;
     }
     QString stored;

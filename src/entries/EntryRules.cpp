@@ -10,6 +10,8 @@
 #include "config/ProgramState.h"
 #include "platform/Prompter.h"
 
+#include <QLocale>
+
 using EntryField::Id;
 
 namespace {
@@ -95,6 +97,17 @@ EntryOkResult failed(const Error& error, Prompter& prompter, EntryOkResult resul
 }
 
 } // namespace
+
+bool entryCanBeAdded(const ProgramState& state, Prompter& prompter)
+{
+    if (state.file.table.count() < EntryTable::MaxEntries)
+        return true;
+    tell(prompter, MsgIcon::Warning, QStringLiteral("Tessarin - File Full"),
+         {QStringLiteral("This information file holds %1 entries, the most a file can hold.")
+              .arg(QLocale(QLocale::English).toString(EntryTable::MaxEntries)),
+          QStringLiteral("Delete an entry, or start a new file, to add another one.")});
+    return false;
+}
 
 bool urlNeedsPrefix(const QString& url)
 {

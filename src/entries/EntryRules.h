@@ -57,6 +57,11 @@ struct EntryOkResult
 EntryOkResult acceptEntry(EntryDialogMode mode, const EntryInput& input, const QString& openingPassword,
                           ProgramState& state, Prompter& prompter, MainWindowApi& main);
 
+// Whether the open file can take one more entry; when it is full the user is
+// told so before anything is typed into an add window that could not be
+// kept.
+bool entryCanBeAdded(const ProgramState& state, Prompter& prompter);
+
 // Slot 1 takes `openingPassword` after the older ones moved down one slot;
 // the fifth falls out.
 void pushPasswordHistory(EntryRecord& record, const QString& openingPassword);

@@ -2,6 +2,7 @@
 
 #include "store/Cp1252.h"
 #include "store/EntryTable.h"
+#include "store/FixedText.h"
 
 #include <algorithm>
 
@@ -66,6 +67,9 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const
     const Row& row = m_rows.at(index.row());
     if (role == Qt::DisplayRole)
         return row.title;
+    // A screen reader says the title, not the field's padding.
+    if (role == Qt::AccessibleTextRole)
+        return FixedText::trimmed(row.title);
     if (role == TableIndexRole)
         return row.tableIndex;
     return {};

@@ -69,7 +69,7 @@ QPushButton* symbolButton(const QString& name, const QString& symbol, const QStr
     button->setObjectName(name);
     button->setToolTip(tip);
     button->setAccessibleName(spoken);
-    button->setAutoDefault(false);
+    button->setAutoDefault(true); // Enter presses the focused button
     button->setFixedWidth(34);
     return button;
 }
@@ -145,10 +145,14 @@ public:
     }
 };
 
-QAccessibleInterface* driveListAccessible(const QString&, QObject* object)
+QAccessibleInterface* wipeAccessible(const QString&, QObject* object)
 {
     if (auto* list = dynamic_cast<DriveList*>(object))
         return new DriveListAccessible(list);
+    // The program's main window reads as a window ("frame"), not as the
+    // plain filler Qt gives a top-level widget of no particular kind.
+    if (auto* window = qobject_cast<FrmWipe*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
     return nullptr;
 }
 
@@ -171,7 +175,7 @@ FrmWipe::FrmWipe(WipePrompter* prompter, QWidget* parent)
     , m_engine(*this)
 {
     static const bool factoryInstalled = [] {
-        QAccessible::installFactory(driveListAccessible);
+        QAccessible::installFactory(wipeAccessible);
         return true;
     }();
     Q_UNUSED(factoryInstalled);

@@ -81,11 +81,18 @@ TEST_F(EntryCommands, PasswordHistoryIsShownAndClearedAfterAsking)
     prompter.answers << MsgAnswer::No;
     CMD_CLEAR_HISTORY(ctx);
     EXPECT_EQ(state.stateTag, RunState::Saved);
+    // Every one of the five slots is cleared, not only those shown filled.
+    const EntryField::Id slots[] = {EntryField::PasswordHistory1, EntryField::PasswordHistory2,
+                                    EntryField::PasswordHistory3, EntryField::PasswordHistory4,
+                                    EntryField::PasswordHistory5};
+    for (EntryField::Id slot : slots)
+        state.file.table.setText(0, slot, QStringLiteral("old %1").arg(int(slot)));
     prompter.answers << MsgAnswer::Yes;
     CMD_CLEAR_HISTORY(ctx);
     EXPECT_EQ(prompter.messages.last().text(), QStringLiteral("Password history cleared!"));
     EXPECT_EQ(state.stateTag, RunState::Changed);
-    EXPECT_TRUE(state.file.table.text(0, EntryField::PasswordHistory1).trimmed().isEmpty());
+    for (EntryField::Id slot : slots)
+        EXPECT_TRUE(state.file.table.text(0, slot).trimmed().isEmpty()) << int(slot);
 }
 
 } // namespace

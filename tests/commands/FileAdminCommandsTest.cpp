@@ -46,9 +46,9 @@ TEST_F(FileAdmin, ChangePasswordChecksComeInTheirOrder)
     } cases[] = {
         {"confirmation differs", {"wrong", "new pass 123", "new pass 124", false}, MsgAnswer::Ok,
          ChangePasswordResult::FocusConfirm, "Your new password and confirmation do not match!"},
-        {"too short", {"wrong", "short1", "short1", false}, MsgAnswer::Ok, ChangePasswordResult::FocusNew,
+        {"one character short", {"wrong", "short12", "short12", false}, MsgAnswer::Ok, ChangePasswordResult::FocusNew,
          "Your new password must be at least 8 characters long!"},
-        {"old is wrong", {"wrong", "new pass 123", "new pass 123", false}, MsgAnswer::Ok,
+        {"old is wrong (eight characters are long enough)", {"wrong", "eight8ch", "eight8ch", false}, MsgAnswer::Ok,
          ChangePasswordResult::FocusOld, "Your OLD Password is Incorrect!"},
         {"no password, answered No", {"", "", "", true}, MsgAnswer::No, ChangePasswordResult::UncheckNoPassword,
          "really what you want to do?"},

@@ -74,7 +74,7 @@ TEST_F(ShortcutEditorTest, BrowseRemoveAndEditFollowTheirRules)
     EXPECT_FALSE(ed.browse(prompter, 1, text));
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Tessarin - File Selection Error"));
-    EXPECT_EQ(prompter.messages[0].lines, QStringList{QStringLiteral("You can only select valid PROGRAM files! (*.EXE)")});
+    EXPECT_EQ(prompter.messages[0].lines, QStringList{QStringLiteral("You can only select valid PROGRAM files! (files you may run)")});
     EXPECT_EQ(enabledOf(ed), (Enabled{"x....", ".....", "....."}));
 
     // A program: its path as it is (case kept), its name as description.

@@ -2,6 +2,7 @@
 
 #include "commands/QuickFileList.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -29,13 +30,15 @@ TEST_F(QuickFileListTest, ListsAtMostTwentyFilesByNameWithoutHiddenOnes)
               (QStringList{QStringLiteral("No data files were found (*.tsp) in the current program directory:"),
                            dir.path(), QString()}));
 
-    writeAll(path(QStringLiteral("b.TSP")), "x");
-    EXPECT_EQ(quickFileList(dir.path()), QStringList{path(QStringLiteral("b.TSP"))}) << "the full path";
-
-    // Neither hidden files, other names nor folders are listed.
-    writeAll(path(QStringLiteral(".hidden.TSP")), "x");
-    writeAll(path(QStringLiteral("notes.txt")), "x");
+    // Neither hidden files, other names, names that only look alike, links
+    // nor folders are listed: only the information file.
+    for (const char* other : {".hidden.TSP", "notes.txt", "b.TSP.bak", "b.tspx", "TSP", "b_TSP", "b.TS"})
+        writeAll(path(QLatin1String(other)), "x");
     QDir(dir.path()).mkdir(QStringLiteral("folder.TSP"));
+    writeAll(path(QStringLiteral("b.TSP")), "x");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("b.TSP")), path(QStringLiteral("link.TSP"))));
+    EXPECT_EQ(quickFileList(dir.path()), QStringList{path(QStringLiteral("b.TSP"))}) << "the full path, nothing else";
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("link.TSP"))));
     for (int i = 2; i <= 20; ++i)
         writeAll(path(QStringLiteral("%1%2.%3")
                           .arg(QLatin1String(i % 2 ? "F" : "f"))

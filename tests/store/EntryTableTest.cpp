@@ -62,6 +62,8 @@ TEST(EntryTable, RemoveShiftsAndListFollowsItemData)
     EXPECT_EQ(model.rowOf(1), 1);
     // The row text is the stored field, trailing spaces and all.
     EXPECT_EQ(model.data(model.index(0), Qt::DisplayRole).toString().size(), 128);
+    // ...while a screen reader hears the title alone.
+    EXPECT_EQ(model.data(model.index(0), Qt::AccessibleTextRole).toString(), QStringLiteral("Alpha"));
     EXPECT_EQ(model.data(model.index(1), EntryListModel::TableIndexRole).toInt(), 1);
 }
 

@@ -7,6 +7,9 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QHash>
+#include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 
@@ -49,6 +52,32 @@ inline void click(QWidget* window, const char* button)
     auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
     ASSERT_TRUE(b) << button;
     b->click();
+}
+
+// The push buttons of `window` that Enter does not press while they have the
+// focus (another button, the window's default, or nothing answers instead).
+// What each button does is cut off first, so the check presses nothing for
+// real: only which button Enter reaches is measured.
+inline QStringList buttonsEnterMisses(QWidget* window)
+{
+    QStringList missed;
+    const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+    QHash<QPushButton*, int> presses;
+    QObject counting; // the counters go with it when the check ends
+    for (QPushButton* b : buttons) {
+        QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(b, &QAbstractButton::clicked, &counting, [&presses, b] { ++presses[b]; });
+    }
+    for (QPushButton* b : buttons) {
+        if (!b->isEnabled() || !b->isVisibleTo(window) || b->focusPolicy() == Qt::NoFocus)
+            continue;
+        presses.clear();
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Return);
+        if (presses.value(b) != 1 || presses.size() != 1)
+            missed << (b->objectName().isEmpty() ? b->text() : b->objectName());
+    }
+    return missed;
 }
 
 // Replaces the text of the line edit named `edit` by typing `text`: one key

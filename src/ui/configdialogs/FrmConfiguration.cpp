@@ -54,13 +54,11 @@ FrmConfiguration::FrmConfiguration(CommandContext& c, QWidget* parent)
     m_changePassword = new QPushButton(QStringLiteral("C&hange..."), this);
     m_changePassword->setObjectName(QStringLiteral("CMD_CHANGE_PASSWORD"));
     m_changePassword->setAccessibleDescription(QStringLiteral("Change the configuration password"));
-    m_changePassword->setAutoDefault(false);
     addRow(ConfigOption::RequirePassword, m_changePassword);
 
     m_suggestPassword = new QPushButton(QStringLiteral("C&onfigure..."), this);
     m_suggestPassword->setObjectName(QStringLiteral("CMD_SUGGEST_PASSWORD"));
     m_suggestPassword->setAccessibleDescription(QStringLiteral("Password generator options"));
-    m_suggestPassword->setAutoDefault(false);
     addRow(ConfigOption::SuggestPassword, m_suggestPassword);
 
     addRow(ConfigOption::Backup);
@@ -77,7 +75,6 @@ FrmConfiguration::FrmConfiguration(CommandContext& c, QWidget* parent)
     m_browse->setObjectName(QStringLiteral("CMD_BROWSE"));
     m_browse->setToolTip(QStringLiteral("Browse for backup directory"));
     m_browse->setAccessibleName(QStringLiteral("Browse for backup directory"));
-    m_browse->setAutoDefault(false);
     folderRow->addWidget(m_browse);
     grid->addLayout(folderRow, row++, 0, 1, 3);
 
@@ -87,7 +84,9 @@ FrmConfiguration::FrmConfiguration(CommandContext& c, QWidget* parent)
     auto* lockedRow = new QHBoxLayout;
     lockedRow->addSpacing(24);
     lockedRow->addWidget(m_boxes[int(ConfigOption::StartLocked)]);
-    m_startLockedSquare = new QFrame(this);
+    // A label, so a screen reader reads it as text in its place, not as a
+    // window of its own.
+    m_startLockedSquare = new QLabel(this);
     m_startLockedSquare->setObjectName(QStringLiteral("PAN_START_LOCKED"));
     m_startLockedSquare->setAccessibleName(QStringLiteral("Start The Program LOCKED (only with the last opened file)"));
     m_startLockedSquare->setFixedSize(18, 18);
@@ -111,7 +110,6 @@ FrmConfiguration::FrmConfiguration(CommandContext& c, QWidget* parent)
     cancel->setObjectName(QStringLiteral("CMD_CANCEL"));
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
     help->setObjectName(QStringLiteral("CMD_HELP"));
-    help->setAutoDefault(false);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(ok, QDialogButtonBox::AcceptRole);
     buttons->addButton(cancel, QDialogButtonBox::RejectRole);

@@ -98,7 +98,6 @@ FrmDirectory::FrmDirectory(CommandContext& c, const QString& folder, QWidget* pa
     m_browse->setObjectName(QStringLiteral("CMD_BROWSE"));
     m_browse->setToolTip(QStringLiteral("Browse for a backup directory"));
     m_browse->setAccessibleName(QStringLiteral("Browse for a backup directory"));
-    m_browse->setAutoDefault(false);
     m_browse->setFixedWidth(36);
     grid->addWidget(m_browse, 5, 1);
     m_refresh = new QPushButton(this);
@@ -121,10 +120,8 @@ FrmDirectory::FrmDirectory(CommandContext& c, const QString& folder, QWidget* pa
 
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_ok->setObjectName(QStringLiteral("CMD_OK"));
-    m_ok->setAutoDefault(false);
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("CMD_CANCEL"));
-    cancel->setAutoDefault(false);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(m_ok, QDialogButtonBox::AcceptRole);
     buttons->addButton(cancel, QDialogButtonBox::RejectRole);

@@ -28,7 +28,6 @@ QPushButton* linkButton(const QString& text, const char* name, QWidget* parent)
     b->setObjectName(QString::fromLatin1(name));
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setAutoDefault(false);
     b->setStyleSheet(QStringLiteral("QPushButton { color: rgb(0, 0, 255); text-decoration: underline; border: none;"
                                     " text-align: left; padding: 2px; }"
                                     "QPushButton:pressed { color: rgb(128, 0, 128); }"
@@ -118,7 +117,6 @@ FrmAbout::FrmAbout(CommandContext& c, QWidget* parent)
     ok->setDefault(true);
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
     help->setObjectName(QStringLiteral("CMD_HELP"));
-    help->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);

@@ -23,6 +23,7 @@ FrmFilePassword::FrmFilePassword(CommandContext& c, QWidget* parent)
     auto* pic = new QLabel(this);
     pic->setObjectName(QStringLiteral("PIC_LOCK"));
     pic->setPixmap(DrawnIcons::lockPicture(false, 48));
+    pic->setAccessibleName(QStringLiteral("Tessarin is locked"));
     grid->addWidget(pic, 0, 0, 3, 1, Qt::AlignTop);
 
     auto* enter = new QLabel(QStringLiteral("&Enter your password to unlock Tessarin..."), this);

@@ -124,7 +124,6 @@ void FrmPrograms::buildSlot(int n, QGridLayout* grid)
     s.browse->setObjectName(numbered("CMD_PATH_", n));
     s.browse->setToolTip(QStringLiteral("Browse for %1 shortcut").arg(ordinal));
     s.browse->setAccessibleName(QStringLiteral("Browse for %1 shortcut").arg(ordinal));
-    s.browse->setAutoDefault(false);
     s.browse->setFixedWidth(32);
 
     s.description = new QLineEdit(this);
@@ -147,7 +146,6 @@ void FrmPrograms::buildSlot(int n, QGridLayout* grid)
     s.remove->setObjectName(numbered("CMD_DEL_", n));
     s.remove->setToolTip(QStringLiteral("Remove %1 shortcut").arg(ordinal));
     s.remove->setAccessibleName(QStringLiteral("Remove %1 shortcut").arg(ordinal));
-    s.remove->setAutoDefault(false);
     s.remove->setFixedWidth(28);
 
     grid->addWidget(caption, n, 0);

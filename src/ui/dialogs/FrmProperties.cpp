@@ -60,6 +60,8 @@ FrmProperties::FrmProperties(const ProgramState& state, QWidget* parent)
         connect(m_password, &ValuePanel::pressed, this, [this] { showPassword(true); });
         connect(m_password, &ValuePanel::released, this, [this] { showPassword(false); });
         connect(m_password, &ValuePanel::left, this, [this] { showPassword(false); });
+        // Holding Space on it shows it too, for the keyboard alone.
+        m_password->setHeldByKeyboard(true);
     } else {
         m_password->setTextColor(Qt::darkBlue);
         m_password->setBevel(BevelPanel::Bevel::Flat);
@@ -74,7 +76,8 @@ FrmProperties::FrmProperties(const ProgramState& state, QWidget* parent)
     WindowSupport::clearToolTipsWhenOff(this, state.config.TOOL_TIPS != 0);
     WindowSupport::centreOnScreen(this);
     // OK takes the keyboard when the window shows; the value panels are read
-    // by a screen reader, not stops for Tab.
+    // by a screen reader, not stops for Tab (but for the password, which
+    // Space shows while held).
     ok->setFocus();
 }
 

@@ -170,7 +170,6 @@ QPushButton* dialogButton(QWidget* parent, const char* name, const QString& capt
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
     return b;
 }
 

@@ -72,8 +72,8 @@ private:
     bool m_toolTips = true;
 };
 
-// A push button named `name` that Enter does not press unless it is the
-// window's default button.
+// A push button named `name`; Enter presses it while it has the focus, as in
+// every window.
 QPushButton* dialogButton(QWidget* parent, const char* name, const QString& caption);
 
 // Tab enters a radio group on its checked button (the arrow keys move within

@@ -1,6 +1,7 @@
 #include "ui/entrydialogs/EntryDialogs.h"
 
 #include "config/ProgramState.h"
+#include "entries/EntryRules.h"
 #include "entries/NotesRules.h"
 #include "platform/MainWindowApi.h"
 #include "ui/ModalRun.h"
@@ -48,6 +49,8 @@ FrmAdd* openEntryDialog(EntryDialogMode mode, ProgramState& state, Prompter& pro
 
 FrmAdd* openAddEntryDialog(ProgramState& state, Prompter& prompter, MainWindowApi& main, QWidget* owner)
 {
+    if (!entryCanBeAdded(state, prompter))
+        return nullptr;
     return openEntryDialog(EntryDialogMode::Add, state, prompter, main, owner);
 }
 

@@ -60,7 +60,6 @@ QPushButton* smallButton(QWidget* parent, const char* name, const QString& capti
     b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
     b->setAccessibleName(accessible);
-    b->setAutoDefault(false);
     // A mouse click leaves the focus where it was; the handler then puts it
     // back into the password box.
     b->setFocusPolicy(Qt::TabFocus);

@@ -55,9 +55,7 @@ FrmAddNotes::FrmAddNotes(ProgramState& state, const QString& entryTitle)
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), frame);
     cancel->setObjectName(QStringLiteral("CMD_CANCEL"));
     cancel->setToolTip(QStringLiteral("Close the notes window without changes"));
-    // Enter makes a new line in the notes; only a click or Alt+O confirms.
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
+    // Enter makes a new line in the notes; on a focused button it presses it.
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

@@ -117,7 +117,7 @@ void FrmNotes::buildButtons(QFrame* frame, QGridLayout* layout)
     m_ok->setObjectName(QStringLiteral("CMD_OK"));
     m_ok->setToolTip(QStringLiteral("Close the window and update the notes text"));
     for (QPushButton* b : {m_copy, m_update, m_cancel, m_ok})
-        b->setAutoDefault(false);
+        b->setAutoDefault(true); // Enter presses the focused button in this plain window too
     buttons->addWidget(m_copy);
     buttons->addStretch();
     buttons->addWidget(m_update);

@@ -61,8 +61,10 @@ FrmPasswords::FrmPasswords(ProgramState& state, Prompter& prompter)
     loadOptions();
     connectControls();
     // A fixed window: nothing in it (the example least of all) resizes it.
-    layout->activate();
-    setFixedSize(sizeHint());
+    // Its size follows the layout as the window is shown, so a style or font
+    // that differs from the one measured here never squeezes the example
+    // under the button beside it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 // ------------------------------------------------------------------ building
@@ -154,9 +156,12 @@ void FrmPasswords::buildExampleAndStrength(QGridLayout* grid)
     m_example->setFont(monospacedBoldFont());
     m_example->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_example->setAccessibleName(tr("Example password"));
-    // Room for the longest password; a wider font is cut with "…".
-    m_example->setMinimumWidth(m_example->fontMetrics().horizontalAdvance(QString(MaxPasswordLength, QLatin1Char('W')))
-                               + 2 * m_example->frameWidth() + 6);
+    // Room for the longest password of the widest characters the generator
+    // gives (a fixed-pitch face has one width; a stand-in face may not).
+    int widest = 0;
+    for (char c = '!'; c <= '~'; ++c)
+        widest = qMax(widest, m_example->fontMetrics().horizontalAdvance(QLatin1Char(c)));
+    m_example->setMinimumWidth(MaxPasswordLength * widest + 2 * m_example->frameWidth() + 6);
     // "&New" would share its key with "&Numbers".
     m_newExample = dialogButton(this, "CMD_EXAMPLE", QStringLiteral("N&ew"));
     m_newExample->setToolTip(QStringLiteral("Make another example password"));

@@ -278,9 +278,9 @@ QFrame* EntryView::buildButtonRow()
     m_notesIndicator->setAccessibleName(QStringLiteral("Notes indicator"));
     m_notesIndicator->setToolTip(QStringLiteral("Red when the entry has notes"));
     bl->addWidget(m_notesIndicator, 0, Qt::AlignVCenter);
-    m_history = button("CMD_PASSWORD_HISTORY", "Password History...", "Earlier passwords of this entry", QColor(),
+    m_history = button("CMD_PASSWORD_HISTORY", "Password History...", "View password history for the current entry", QColor(),
                        QColor(), QColor());
-    m_clearHistory = button("CMD_CLEAR_HISTORY", "", "Clear the password history of this entry", QColor(), QColor(),
+    m_clearHistory = button("CMD_CLEAR_HISTORY", "", "Clear all password history for the current entry", QColor(), QColor(),
                             QColor());
     m_clearHistory->setAccessibleName(QStringLiteral("Clear password history"));
     m_clearHistory->setPixmap(DrawnIcons::toolIcon(QStringLiteral("close")).pixmap(16, 16));

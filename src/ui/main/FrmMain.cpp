@@ -35,6 +35,7 @@
 #include "ui/widgets/DrawnIcons.h"
 #include "ui/widgets/FloodBar.h"
 #include "ui/widgets/PanelButton.h"
+#include "ui/widgets/ValuePanel.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -140,13 +141,16 @@ void FrmMain::buildView()
     const std::pair<Field, EntryField::Id> copies[] = {
         {Field::General, EntryField::GeneralInformation}, {Field::UserName, EntryField::UserName},
         {Field::Password, EntryField::Password},          {Field::Email, EntryField::EMailAddress},
-        {Field::Url, EntryField::InternetUrl},            {Field::Expiration, EntryField::ExpirationDate},
-        {Field::Application, EntryField::ApplicationPath},
+        {Field::Url, EntryField::InternetUrl},            {Field::Application, EntryField::ApplicationPath},
     };
     for (const auto& [panel, field] : copies) {
         const EntryField::Id f = field;
         connect(m_view->copyButton(panel), &PanelButton::clicked, this, m_commands->gated([this, f] { copyField(m_ctx, f); }));
     }
+    // The expiration date is copied as its panel shows it.
+    connect(m_view->copyButton(Field::Expiration), &PanelButton::clicked, this, m_commands->gated([this] {
+        copyShownText(m_ctx, m_view->panel(Field::Expiration)->text());
+    }));
 }
 
 void FrmMain::onCopyList()
@@ -195,6 +199,9 @@ void FrmMain::buildStatus()
     m_statusLabel = new BevelPanel(m_statusPanel, BevelPanel::Bevel::Inset);
     m_statusLabel->setObjectName(QStringLiteral("LBL_STATUS"));
     m_statusLabel->setAlignment(Qt::AlignCenter);
+    // "Decrypting File...": the window is disabled for the work, the message
+    // about it is not greyed with it.
+    m_statusLabel->setReadableWhenDisabled(true);
     QFont big = m_statusLabel->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() > 0 ? big.pointSize() + 6 : 16);
@@ -222,24 +229,11 @@ void FrmMain::loadAndShow()
 
 void FrmMain::placeOnScreen()
 {
+    // A position from another screen set-up or scaling is moved fully onto
+    // the screen it is nearest to; without one the window is centred.
     QPoint stored;
-    if (storedMainPosition(m_state.config, &stored)) {
-        // A position from another screen set-up or scaling is moved fully
-        // onto the screen it is nearest to.
-        const QRect frame(stored, frameGeometry().size());
-        QScreen* screen = QGuiApplication::screenAt(frame.center());
-        if (!screen)
-            screen = QGuiApplication::screenAt(stored);
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        move(screen ? WindowSupport::keptOnScreen(frame, screen->availableGeometry()) : stored);
-        return;
-    }
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect free = screen->availableGeometry();
-        move(free.left() + (free.width() - frameGeometry().width()) / 2,
-             free.top() + (free.height() - frameGeometry().height()) / 2);
-    }
+    const bool known = storedMainPosition(m_state.config, &stored);
+    WindowSupport::placeOnScreen(this, known ? &stored : nullptr);
 }
 
 void FrmMain::showClock()
@@ -675,6 +669,9 @@ void FrmMain::comeForward()
 {
     m_lock->onTrayRestore();
     if (QWidget* modal = QApplication::activeModalWidget()) {
+        // A dialog minimised with its owner comes back with it.
+        if (modal->isMinimized())
+            modal->showNormal();
         modal->raise();
         modal->activateWindow();
     }

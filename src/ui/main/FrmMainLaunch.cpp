@@ -15,7 +15,6 @@
 #include "ui/widgets/ValuePanel.h"
 #include "ui/widgets/WindowSupport.h"
 
-#include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
 #include <QToolButton>
@@ -102,10 +101,11 @@ void FrmMain::onFilesTool()
         item->setEnabled(true);
         item->setVisible(true);
     }
-    // At the pointer, the menu's right edge on it.
-    QPoint at = QCursor::pos();
-    at.rx() -= m_commands->filesMenu->sizeHint().width();
-    m_commands->filesMenu->popup(at);
+    // Under its button, whether a click, Space or a screen reader opened it,
+    // with the first file ready for the arrow keys.
+    QToolButton* button = m_commands->filesTool;
+    m_commands->filesMenu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    m_commands->filesMenu->setActiveAction(m_fileSlots[0]);
 }
 
 void FrmMain::onQuickFile(int index)

@@ -391,6 +391,9 @@ void MainCommands::buildToolBar()
                           QStringLiteral("Lists all data files in the program directory for quick open access"),
                           nullptr, Availability::Always);
     filesTool->setMinimumWidth(40);
+    // No menu item opens the quick file list, so its button is a Tab stop of
+    // its own (Space opens the list).
+    filesTool->setFocusPolicy(Qt::StrongFocus);
     row->addStretch(1);
 
     lockTool = new QToolButton(toolBar);
@@ -442,8 +445,17 @@ void MainCommands::setFileState(bool wanted)
     v->list()->setEnabled(enabled);
     for (QToolButton* b : m_tools)
         b->setEnabled(enabled);
-    if (m_w.m_state.locked)
-        lockTool->setEnabled(true);
+    syncLockCommands();
+}
+
+void MainCommands::syncLockCommands()
+{
+    // One state for every route to the lock: the tool button, Ctrl+L and
+    // the menu item are all on while a file is open (a file without a
+    // password then says why it cannot be locked) or the window is locked.
+    const bool on = m_w.m_state.locked || m_w.m_state.fileOpen;
+    lockTool->setEnabled(on);
+    lockWindowItem->setEnabled(on);
 }
 
 void MainCommands::setNoFileState()
@@ -461,7 +473,6 @@ void MainCommands::setNewFileState()
     if (m_w.m_state.locked)
         return;
     m_w.m_view->addButton()->setEnabled(true);
-    lockTool->setEnabled(true);
     changePasswordItem->setEnabled(true);
     changeFileTitleItem->setEnabled(true);
 }

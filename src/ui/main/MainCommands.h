@@ -60,6 +60,8 @@ public:
     void setFileState(bool wanted);
     void setNoFileState();
     void setNewFileState();
+    // The lock's tool button and menu item follow the file and the lock.
+    void syncLockCommands();
 
     QMenu* fileMenu = nullptr;                // MNU_FILE
     QMenu* editMenu = nullptr;                // MNU_EDIT

@@ -186,6 +186,7 @@ void MainLock::build()
 
     // The tray icon: shown only while the window is minimised into the tray.
     m_tray = new QSystemTrayIcon(m_w.windowIcon(), this);
+    m_tray->setObjectName(QStringLiteral("TRAY_ICON"));
     m_tray->setToolTip(QStringLiteral("Tessarin"));
     m_tray->setContextMenu(m_w.m_commands->trayMenu);
     connect(m_tray, &QSystemTrayIcon::activated, this, &MainLock::onTrayActivated);
@@ -287,6 +288,10 @@ void MainLock::SUB_LOCK()
 
 void MainLock::SUB_TRAY_LOCKED()
 {
+    // The locked picture means locked: a file that cannot be locked (no
+    // password) keeps the open picture when a lock timer fires.
+    if (!m_w.m_state.locked && !fileCanBeLocked(m_w.m_state))
+        return;
     m_w.m_state.counters.resetLockAndExit();
     m_w.setWindowIcon(DrawnIcons::windowIcon(true));
     QApplication::processEvents();
@@ -557,12 +562,16 @@ void MainLock::restoreFromTray()
 
 void MainLock::onTrayActivated(QSystemTrayIcon::ActivationReason reason)
 {
-    // Only a window hidden in the tray comes back from it, and not while
+    // A click (the second of a double click too) brings back a window that
+    // is in the tray or minimised, with any dialog open over it; not while
     // the expired-entries window is up.
-    if (m_w.isVisible() || m_w.m_state.expirationsWindowOpen)
+    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick)
         return;
-    if (reason == QSystemTrayIcon::Trigger)
-        restoreFromTray();
+    if (m_w.m_state.expirationsWindowOpen)
+        return;
+    if (m_w.isVisible() && !m_w.isMinimized() && !QApplication::activeModalWidget())
+        return;
+    m_w.comeForward();
 }
 
 void MainLock::onTrayLock()

@@ -73,24 +73,30 @@ class ValuePanelAccessible : public NamedAccessible
 {
 public:
     explicit ValuePanelAccessible(ValuePanel* panel)
-        : NamedAccessible(panel, panel->activatable() ? QAccessible::Link : QAccessible::StaticText)
+        : NamedAccessible(panel, QAccessible::StaticText)
     {
     }
 
     QStringList actionNames() const override
     {
         auto* panel = static_cast<ValuePanel*>(widget());
-        if (!panel->activatable() || !panel->isEnabled())
+        if (!panel->activeLink() || !panel->isEnabled())
             return {};
         return {pressAction()};
+    }
+
+    QAccessible::Role role() const override
+    {
+        // An empty link panel opens nothing: it is read as text.
+        return static_cast<ValuePanel*>(widget())->activeLink() ? QAccessible::Link : QAccessible::StaticText;
     }
 
     void doAction(const QString& action) override
     {
         auto* panel = static_cast<ValuePanel*>(widget());
-        if (action == pressAction() && panel->activatable() && panel->isEnabled())
+        if (action == pressAction() && panel->activeLink() && panel->isEnabled())
             pressLater(panel, [](ValuePanel* p) {
-                if (p->activatable())
+                if (p->activeLink())
                     p->activate();
             });
     }

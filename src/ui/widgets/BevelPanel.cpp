@@ -94,6 +94,26 @@ int BevelPanel::textWidth() const
     return fontMetrics().size(Qt::TextSingleLine | Qt::TextHideMnemonic, text()).width();
 }
 
+void BevelPanel::setReadableWhenDisabled(bool on)
+{
+    m_readableWhenDisabled = on;
+    update();
+}
+
+QColor BevelPanel::drawnTextColor() const
+{
+    if (isEnabled())
+        return textColor();
+    if (m_readableWhenDisabled)
+        return m_text.isValid() ? m_text : palette().color(QPalette::Active, QPalette::WindowText);
+    QColor pen = textColor();
+    if (m_text.isValid())
+        pen.setAlpha(128);
+    else
+        pen = palette().color(QPalette::Disabled, QPalette::WindowText);
+    return pen;
+}
+
 void BevelPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -102,12 +122,7 @@ void BevelPanel::paintEvent(QPaintEvent*)
     int flags = int(alignment()) | Qt::TextHideMnemonic;
     if (wordWrap())
         flags |= Qt::TextWordWrap;
-    QColor pen = textColor();
-    if (!isEnabled() && m_text.isValid())
-        pen.setAlpha(128);
-    else if (!isEnabled())
-        pen = palette().color(QPalette::Disabled, QPalette::WindowText);
-    p.setPen(pen);
+    p.setPen(drawnTextColor());
     p.setFont(font());
     QPixmap pm = pixmap();
     if (!pm.isNull() && !isEnabled()) {

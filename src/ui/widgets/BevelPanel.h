@@ -34,6 +34,13 @@ public:
     // A text wider than the panel is cut with "…" at its end.
     void setElideLongText(bool on);
 
+    // The text keeps its normal colour while the panel is disabled: a
+    // message about work in progress stays readable while the window it
+    // sits in waits for that work.
+    void setReadableWhenDisabled(bool on);
+    // The colour the text is drawn in now.
+    QColor drawnTextColor() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -45,6 +52,7 @@ private:
     QColor m_background;
     QColor m_text;
     bool m_elide = false;
+    bool m_readableWhenDisabled = false;
 };
 
 // The window background panels and the list take when nothing else is set.

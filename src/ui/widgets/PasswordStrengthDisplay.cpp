@@ -41,7 +41,7 @@ PasswordStrengthDisplay::PasswordStrengthDisplay(Parts parts, QWidget* parent)
 
     if (parts == WithSignature) {
         layout->addSpacing(4);
-        m_signatureCaption = new QLabel(QStringLiteral("Password Signature  (You DON'T need to remember this)"), this);
+        m_signatureCaption = new QLabel(QStringLiteral("Password Signature"), this);
         m_signature = new QLabel(this);
         m_signature->setObjectName(QStringLiteral("LBL_SIGNATURE"));
         m_signature->setFrameStyle(QFrame::Panel | QFrame::Sunken);

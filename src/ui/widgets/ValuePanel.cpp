@@ -57,27 +57,76 @@ void ValuePanel::mouseReleaseEvent(QMouseEvent* event)
         Q_EMIT clicked(event->button());
 }
 
+void ValuePanel::setText(const QString& text)
+{
+    BevelPanel::setText(text);
+    followTabStop();
+}
+
 void ValuePanel::setActivatable(bool on)
 {
     m_activatable = on;
-    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    followTabStop();
+}
+
+void ValuePanel::setHeldByKeyboard(bool on)
+{
+    m_heldByKeyboard = on;
+    followTabStop();
+}
+
+void ValuePanel::followTabStop()
+{
+    const bool stop = m_heldByKeyboard || activeLink();
+    if (!stop && hasFocus())
+        focusNextChild();
+    setFocusPolicy(stop ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void ValuePanel::keyPressEvent(QKeyEvent* event)
 {
     const int k = event->key();
-    if (m_activatable && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
-        && (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space)) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (activeLink() && plain && (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space)) {
         activate();
+        return;
+    }
+    if (m_heldByKeyboard && plain && k == Qt::Key_Space) {
+        if (!event->isAutoRepeat() && !m_spaceHeld) {
+            m_spaceHeld = true;
+            Q_EMIT pressed(Qt::LeftButton);
+        }
         return;
     }
     BevelPanel::keyPressEvent(event);
 }
 
+void ValuePanel::keyReleaseEvent(QKeyEvent* event)
+{
+    if (m_heldByKeyboard && event->key() == Qt::Key_Space) {
+        if (!event->isAutoRepeat() && m_spaceHeld) {
+            m_spaceHeld = false;
+            Q_EMIT released(Qt::LeftButton);
+        }
+        return;
+    }
+    BevelPanel::keyReleaseEvent(event);
+}
+
+void ValuePanel::focusOutEvent(QFocusEvent* event)
+{
+    // Leaving the panel lets go of a held Space.
+    if (m_spaceHeld) {
+        m_spaceHeld = false;
+        Q_EMIT released(Qt::LeftButton);
+    }
+    BevelPanel::focusOutEvent(event);
+}
+
 void ValuePanel::paintEvent(QPaintEvent* event)
 {
     BevelPanel::paintEvent(event);
-    if (!m_activatable || !hasFocus())
+    if (!hasFocus() || focusPolicy() == Qt::NoFocus)
         return;
     // Where the keyboard is: the style's focus frame inside the bevel.
     QStylePainter painter(this);

@@ -23,10 +23,21 @@ public:
     // layout around it); the full text stays in text().
     void setElided(bool elided);
 
+    // The value shown. A link panel is a Tab stop, and a link to a screen
+    // reader, only while it shows a value: an empty one has nothing to open.
+    void setText(const QString& text);
+    void clear() { setText(QString()); }
+
     // A panel that acts when clicked (a link): a Tab stop that Enter and
     // Space click, with a Press action for a screen reader.
     void setActivatable(bool on);
     bool activatable() const { return m_activatable; }
+    // A link that shows a value, so Enter, Space and Press open something.
+    bool activeLink() const { return m_activatable && !text().trimmed().isEmpty(); }
+
+    // A secret panel that Space shows while it is held, as the mouse does
+    // (pressed and released); a Tab stop for it.
+    void setHeldByKeyboard(bool on);
     // What Enter, Space and the Press action do: a left click.
     void activate() { Q_EMIT clicked(Qt::LeftButton); }
 
@@ -45,10 +56,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_caption;
     QString m_secretMarker;
     bool m_activatable = false;
+    bool m_heldByKeyboard = false;
+    bool m_spaceHeld = false;
+
+    void followTabStop();
 };

@@ -132,6 +132,31 @@ TEST_F(ConfigurationDialogs, RequiringAPasswordDefinesItAndUntickingRemovesItAtO
     EXPECT_EQ(state.config.REQUIRE_PASSWORD, 0);
 }
 
+// Unticking removes the password at once; a Cancel after it must not leave
+// a window that shows a password required which no longer exists.
+TEST_F(ConfigurationDialogs, AfterUntickingAndCancelTheWindowShowsNoPasswordRequired)
+{
+    state.config.CONFIG_PASSWORD = configPasswordKey(QStringLiteral("config secret"));
+    state.config.REQUIRE_PASSWORD = 1;
+    {
+        FrmConfiguration d(ctx);
+        ASSERT_TRUE(d.box(ConfigOption::RequirePassword)->isChecked());
+        d.box(ConfigOption::RequirePassword)->click();
+        click(&d, "CMD_CANCEL");
+    }
+    EXPECT_FALSE(configPasswordRequired(state.config));
+    EXPECT_EQ(state.config.REQUIRE_PASSWORD, 0);
+    FrmConfiguration again(ctx);
+    EXPECT_FALSE(again.box(ConfigOption::RequirePassword)->isChecked());
+    EXPECT_FALSE(child<QPushButton>(&again, "CMD_CHANGE_PASSWORD")->isEnabled());
+
+    // A stored switch without a stored password reads as nothing required.
+    state.config.REQUIRE_PASSWORD = 1;
+    FrmConfiguration stale(ctx);
+    EXPECT_FALSE(stale.box(ConfigOption::RequirePassword)->isChecked());
+    EXPECT_FALSE(child<QPushButton>(&stale, "CMD_CHANGE_PASSWORD")->isEnabled());
+}
+
 TEST_F(ConfigurationDialogs, OkWritesExactlyTheChangedFieldsAndCancelWritesNothing)
 {
     ASSERT_TRUE(SUB_WRITE_CONFIG(dir.path(), state.config));

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 class FileAdminDialogs : public CommandTest
@@ -137,21 +139,38 @@ TEST_F(FileAdminDialogs, ChangeTitleIsOfferedOnlyForATitle)
 TEST_F(FileAdminDialogs, PropertiesShowThePasswordOnlyWhilePressed)
 {
     openFile(QStringLiteral("pass word 12"));
-    FrmProperties d(state);
-    auto* size = d.findChild<ValuePanel*>(QStringLiteral("LBL_FILE_SIZE"));
-    ValuePanel* password = d.passwordPanel();
-    ASSERT_TRUE(size && password);
-    EXPECT_EQ(size->text(), QStringLiteral(" 5,283"));
-    EXPECT_EQ(password->text(), QStringLiteral("** Click To View **"));
+    // The mouse button, or Space for the keyboard alone, held on the panel.
+    struct Way
+    {
+        const char* name;
+        std::function<void(QWidget*)> press;
+        std::function<void(QWidget*)> release;
+    };
+    const Way ways[] = {
+        {"mouse", [](QWidget* w) { QTest::mousePress(w, Qt::LeftButton); },
+         [](QWidget* w) { QTest::mouseRelease(w, Qt::LeftButton); }},
+        {"space", [](QWidget* w) { QTest::keyPress(w, Qt::Key_Space); },
+         [](QWidget* w) { QTest::keyRelease(w, Qt::Key_Space); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        FrmProperties d(state);
+        auto* size = d.findChild<ValuePanel*>(QStringLiteral("LBL_FILE_SIZE"));
+        ValuePanel* password = d.passwordPanel();
+        ASSERT_TRUE(size && password);
+        EXPECT_EQ(size->text(), QStringLiteral(" 5,283"));
+        EXPECT_EQ(password->text(), QStringLiteral("** Click To View **"));
+        EXPECT_TRUE(password->focusPolicy() & Qt::TabFocus) << "the keyboard reaches the password";
 
-    QTest::mousePress(password, Qt::LeftButton);
-    EXPECT_EQ(password->text(), QStringLiteral(" pass word 12"));
-    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(password);
-    ASSERT_TRUE(spoken);
-    EXPECT_FALSE(spoken->text(QAccessible::Name).contains(QStringLiteral("pass word 12")))
-        << "a screen reader never reads the password out";
-    QTest::mouseRelease(password, Qt::LeftButton);
-    EXPECT_EQ(password->text(), QStringLiteral(" ** Click to View **"));
+        way.press(password);
+        EXPECT_EQ(password->text(), QStringLiteral(" pass word 12"));
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(password);
+        ASSERT_TRUE(spoken);
+        EXPECT_FALSE(spoken->text(QAccessible::Name).contains(QStringLiteral("pass word 12")))
+            << "a screen reader never reads the password out";
+        way.release(password);
+        EXPECT_EQ(password->text(), QStringLiteral(" ** Click to View **"));
+    }
 }
 
 // The text a value panel draws: panels draw with mnemonics hidden, so a lone

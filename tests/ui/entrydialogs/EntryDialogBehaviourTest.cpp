@@ -11,6 +11,7 @@
 #include "RecordingMainWindow.h"
 #include "RecordingOpener.h"
 #include "ScriptedPrompter.h"
+#include "EntryBuilders.h"
 #include "WidgetDriving.h"
 #include "config/ConfigFile.h"
 #include "passwords/RandomSource.h"
@@ -244,6 +245,20 @@ TEST_F(EntryDialogBehaviourTest, TheAddDialogKeepsItsGeometryWhenMasking)
             EXPECT_EQ(find(dialog, it.key().toLatin1().constData())->geometry(), it.value())
                 << it.key().toStdString() << " after press " << press;
     }
+}
+
+// A full file says so before anything is typed that it could not keep.
+TEST_F(EntryDialogBehaviourTest, AFullFileSaysSoBeforeTheAddWindowOpens)
+{
+    const QVector<EntryRecord> full(EntryTable::MaxEntries, makeEntry(QStringLiteral("x")));
+    ASSERT_TRUE(t.state.file.table.load(full));
+    dialog = openAddEntryDialog(t.state, prompter, main, nullptr);
+    EXPECT_FALSE(dialog);
+    EXPECT_FALSE(shownWindow(QStringLiteral("FRM_ADD")));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Tessarin - File Full"));
+    EXPECT_TRUE(prompter.messages[0].text().contains(QStringLiteral("32,767 entries"))) << qPrintable(prompter.messages[0].text());
+    EXPECT_EQ(t.state.file.table.count(), EntryTable::MaxEntries);
 }
 
 TEST_F(EntryDialogBehaviourTest, TheAddNotesWindowShowsAnAmpersandInTheTitle)

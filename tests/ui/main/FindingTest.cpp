@@ -143,6 +143,8 @@ TEST_F(Finding, SearchOpensBesideTheMainWindowOnce)
     EXPECT_EQ(logFileText(QDir(dir.path()).filePath(LogFileName)).count(QString::fromUtf8(LogEvent::EntrySearchWindowLoaded)), 1);
     ASSERT_TRUE(w->runCommand(QStringLiteral("CMD_SEARCH")));
     EXPECT_EQ(w->searchWindow(), search);
+    // Each activation is logged as a load, the open window's too.
+    EXPECT_EQ(logFileText(QDir(dir.path()).filePath(LogFileName)).count(QString::fromUtf8(LogEvent::EntrySearchWindowLoaded)), 2);
     EXPECT_EQ(w->action(QStringLiteral("MNU_SEARCH"))->shortcut().toString(), QStringLiteral("Ctrl+Q"));
 
     type(search, "TXT_SEARCH", QStringLiteral("BAN"));

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -59,6 +60,13 @@ TEST_F(LaunchWindows, QuickFileListOffersTheFilesAndOpensTheChosenOne)
             offered << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
     EXPECT_EQ(offered, (QStringList{QStringLiteral("Archive.TSP"), QStringLiteral("Bank.TSP")}));
     EXPECT_TRUE(w->filesMenu()->isVisible());
+    // A Tab stop that opens its list under itself, the first file ready for
+    // the arrow keys (not at the pointer, wherever that is).
+    auto* button = w->findChild<QToolButton*>(QStringLiteral("CMD_FILES"));
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus);
+    EXPECT_GE(w->filesMenu()->y(), button->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_EQ(w->filesMenu()->activeAction(), w->action(QStringLiteral("MNU_F01")));
     w->filesMenu()->hide();
 
     w->action(QStringLiteral("MNU_F01"))->trigger();

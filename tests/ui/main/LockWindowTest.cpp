@@ -13,6 +13,7 @@
 #include "ui/finding/FrmExpirations.h"
 #include "ui/finding/FrmSearch.h"
 #include "ui/main/EntryView.h"
+#include "ui/widgets/DrawnIcons.h"
 #include "ui/widgets/PanelButton.h"
 #include "ui/widgets/PictureCheckBox.h"
 #include "LogFile.h"
@@ -20,6 +21,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSystemTrayIcon>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -284,8 +286,43 @@ TEST_F(LockWindow, AFileWithoutPasswordIsNeverLocked)
     QTRY_VERIFY(!w->isVisible());
     EXPECT_FALSE(w->windowLocked());
     EXPECT_EQ(w->action(QStringLiteral("MNU_TRAY_LOCK"))->text(), QStringLiteral("Lock Window"));
+
+    // The inactivity lock fires in the tray: nothing is locked, so the
+    // window and the tray keep the open lock's picture.
+    run.state.config.AUTO_LOCK_ON = 1;
+    run.state.config.AUTO_LOCK_MINUTES = 1;
+    w->startAutoTimers();
+    for (int i = 0; i < 70; ++i)
+        w->autoTimers().tick(AutoTimer::Lock);
+    EXPECT_FALSE(w->windowLocked());
+    EXPECT_EQ(w->windowIcon().pixmap(32).toImage(), DrawnIcons::windowIcon(false).pixmap(32).toImage());
+
     w->runCommand(QStringLiteral("MNU_TRAY_RESTORE"));
     EXPECT_TRUE(w->isVisible());
+}
+
+// The lock button and Ctrl+L ("Lock Window Now") agree whatever the file
+// went through: emptied by Clear List, locked and unlocked again.
+TEST_F(LockWindow, EveryRouteToTheLockAgreesAfterClearListAndAfterAnUnlock)
+{
+    openWith(kPassword);
+    auto lockRoutes = [this] {
+        return std::make_pair(w->findChild<QToolButton*>(QStringLiteral("PAN_LOCK"))->isEnabled(),
+                              w->action(QStringLiteral("MNU_LOCK_WINDOW"))->isEnabled());
+    };
+    run.prompter.answers << MsgAnswer::Yes;
+    w->runCommand(QStringLiteral("MNU_CLEAR_LIST"));
+    ASSERT_TRUE(run.state.file.table.isEmpty());
+    EXPECT_EQ(lockRoutes(), std::make_pair(true, true)) << "after Clear List";
+    pressCtrlL();
+    QTRY_VERIFY2(w->windowLocked(), "Ctrl+L locks the emptied file");
+    EXPECT_EQ(lockRoutes(), std::make_pair(true, true)) << "while locked";
+    tryPassword(kPassword);
+    EXPECT_FALSE(w->windowLocked());
+    EXPECT_EQ(lockRoutes(), std::make_pair(true, true)) << "after the unlock";
+
+    w->runCommand(QStringLiteral("MNU_CLOSE"));
+    EXPECT_EQ(lockRoutes(), std::make_pair(false, false)) << "with no file open";
 }
 
 TEST_F(LockWindow, MinimisingIntoTheTrayLocksAndTheTrayRestoresTheWindowStillLocked)
@@ -317,6 +354,31 @@ TEST_F(LockWindow, MinimisingIntoTheTrayLocksAndTheTrayRestoresTheWindowStillLoc
     }
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->windowLocked());
+}
+
+// A dialog is open when the window is minimised into the tray: a click on
+// the tray icon brings back the window with its dialog over it.
+TEST_F(LockWindow, TheTrayIconBringsBackTheWindowWithItsOpenDialog)
+{
+    openWith(QString());
+    run.state.config.SYSTEM_TRAY = 1;
+    w->setTrayProbe([] { return true; });
+    auto* tray = w->findChild<QSystemTrayIcon*>(QStringLiteral("TRAY_ICON"));
+    ASSERT_TRUE(tray);
+    bool back = false;
+    {
+        const auto answer = whenShown(QStringLiteral("FRM_AUTO_TIMERS"), [&](QWidget* d) {
+            w->minimizeMain();
+            (void)QTest::qWaitFor([&] { return !w->isVisible(); }); // hidden into the tray
+            for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick})
+                Q_EMIT tray->activated(reason);
+            back = w->isVisible() && !w->isMinimized() && d->isVisible();
+            click(d, "CMD_CANCEL");
+        });
+        w->runCommand(QStringLiteral("MNU_TIMERS"));
+    }
+    EXPECT_TRUE(back);
+    EXPECT_FALSE(w->inTray());
 }
 
 // A later start of the program asks the running one to come forward.

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QFileInfo>
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -141,6 +142,7 @@ TEST_F(MainWindow, CommandStatesFollowTheFile)
         EXPECT_FALSE(w->action(QString::fromLatin1(n))->isEnabled()) << n;
     EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("CMD_ADD_ENTRY"))->isEnabled());
 
+    run.state.fileOpen = true; // a new file, as New File makes it
     w->setNewFileState();
     EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("CMD_ADD_ENTRY"))->isEnabled());
     EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("PAN_LOCK"))->isEnabled());
@@ -309,6 +311,30 @@ TEST_F(MainWindow, AScreenReaderHearsValuesButtonsAndCopyButtonsByTheirField)
     }
 }
 
+// A link panel with nothing in it opens nothing: Tab passes it by and a
+// screen reader reads it as text, until an entry with that field is shown.
+TEST_F(MainWindow, EmptyLinkPanelsAreNoTabStopsAndNoLinks)
+{
+    EntryRecord full = makeEntry(QStringLiteral("Full"));
+    full.setText(EntryField::InternetUrl, QStringLiteral("https://bank.example"));
+    full.setText(EntryField::EMailAddress, QStringLiteral("ann@bank.example"));
+    full.setText(EntryField::ApplicationPath, QStringLiteral("/usr/bin/true"));
+    openWith({makeEntry(QStringLiteral("Bare")), full});
+    for (int row : {0, 1}) {
+        selectRow(row);
+        const bool filled = row == 1;
+        for (const char* name : {"LBL_URL", "LBL_EMAIL", "LBL_APPLICATION"}) {
+            QWidget* link = panel(name);
+            ASSERT_TRUE(link) << name;
+            EXPECT_EQ(bool(link->focusPolicy() & Qt::TabFocus), filled) << name << " row " << row;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(link);
+            ASSERT_TRUE(a) << name;
+            EXPECT_EQ(a->role(), filled ? QAccessible::Link : QAccessible::StaticText) << name << " row " << row;
+            EXPECT_EQ(a->actionInterface() ? a->actionInterface()->actionNames().size() : 0, filled ? 1 : 0) << name;
+        }
+    }
+}
+
 TEST_F(MainWindow, EscapeLeavesTheWindowAloneWhileTheMenuBarOrAMenuHasTheKeyboard)
 {
     openWith({makeEntry(QStringLiteral("one"))});
@@ -413,6 +439,56 @@ TEST(QtPrompterStatus, ThePanelShowsInTheMiddleAndTheWindowWaitsWhileItShows)
 
 } // namespace
 
+// A box shows its whole title, and the lines the program wrote stay lines:
+// neither a title longer than the text nor a long line is cut or wrapped.
+TEST(QtPrompterBoxes, TitleAndLinesShowWhole)
+{
+    QtPrompter prompter(nullptr);
+    struct Case
+    {
+        QString title;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Tessarin - Log File Archive Error, a title longer than its text"), {QStringLiteral("x")}},
+        {QStringLiteral("Tessarin - Password Warning"),
+         {QStringLiteral("Your password does not contain any numbers (123) or special characters (@#$)."),
+          QStringLiteral("It is HIGHLY recommended that your password contain at least one of these"),
+          QStringLiteral("types of characters, but it is NOT necessary. Would you like to re-type"),
+          QStringLiteral("your new file password now?")}},
+    };
+    for (const Case& c : cases) {
+        int titleRoom = 0, titleNeeds = 0, labelWidth = 0, widest = 0;
+        const auto answer = whenShown(QStringLiteral("MSG_BOX"), [&](QWidget* box) {
+            QFont bold = box->font();
+            bold.setBold(true);
+            titleRoom = box->width();
+            titleNeeds = QFontMetrics(bold).horizontalAdvance(c.title);
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            labelWidth = label ? label->contentsRect().width() : 0;
+            for (const QString& line : c.lines)
+                widest = qMax(widest, QFontMetrics(label ? label->font() : box->font()).horizontalAdvance(line));
+            static_cast<QDialog*>(box)->accept();
+        });
+        prompter.message(Message{MsgIcon::Warning, MsgButtons::Ok, c.title, c.lines, MsgAnswer::Ok});
+        EXPECT_GT(titleRoom, titleNeeds) << qPrintable(c.title);
+        EXPECT_GE(labelWidth, widest) << qPrintable(c.title);
+    }
+}
+
+// "Decrypting File..." is read while the window waits for the work, so it is
+// not greyed with the disabled window.
+TEST_F(MainWindow, TheStatusMessageStaysReadableWhileTheWindowWaits)
+{
+    openWith({});
+    auto* status = w->findChild<BevelPanel*>(QStringLiteral("LBL_STATUS"));
+    ASSERT_TRUE(status);
+    w->setEnabled(false);
+    EXPECT_FALSE(status->isEnabled());
+    EXPECT_EQ(status->drawnTextColor(), status->palette().color(QPalette::Active, QPalette::WindowText));
+    w->setEnabled(true);
+}
+
 namespace {
 
 // The file commands reach their windows and logic from the menus and the
@@ -510,6 +586,19 @@ TEST_F(MainWindow, CopyPanelsUseTheRealClipboardAndClearOnlyTheirOwnText)
     board->setText(QStringLiteral("the person's own text"));
     w->runCommand(QStringLiteral("MNU_CLEAR_CLIPBOARD"));
     EXPECT_EQ(board->text(), QStringLiteral("the person's own text"));
+}
+
+// The expiration is copied as its panel shows it, whatever form it was
+// stored in.
+TEST_F(MainWindow, TheExpirationCopiesThePanelsText)
+{
+    openWith({makeEntry(QStringLiteral("Bank"), QStringLiteral("pw"), QStringLiteral("2026-03-17"))});
+    selectRow(0);
+    const QString shown = panel("LBL_EXPIRATION")->text().trimmed();
+    ASSERT_FALSE(shown.isEmpty());
+    w->findChild<PanelButton*>(QStringLiteral("PAN_COPY_EXPIRATION"))->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), shown);
+    w->runCommand(QStringLiteral("MNU_CLEAR_CLIPBOARD"));
 }
 
 } // namespace
