@@ -3,13 +3,15 @@
 //   window (text typed, "Search Now" clicked, rows listed)
 //                                  / grep -F -i -c over the same eight fields,
 //                                    one entry per line (target: at most 2x)
-//   the expired-entries list of a file whose every entry has expired (ms)
+//   the expired-entries list of a file whose every entry has expired (ms),
+//   and its Copy List (ms)
 // Run under QT_QPA_PLATFORM=offscreen (set here when unset).
 #include "../support/BenchTiming.h"
 
 #include "config/ProgramState.h"
 #include "entries/DateText.h"
 #include "entries/Search.h"
+#include "platform/ClipboardPort.h"
 #include "platform/MainWindowApi.h"
 #include "store/Clock.h"
 #include "ui/finding/FrmExpirations.h"
@@ -185,5 +187,23 @@ int main(int argc, char** argv)
     });
     std::printf("expired-entries list, %d entries, %d rows: %.2f ms\n", expired.file.table.count(), listed,
                 list * 1e3);
+
+    // Copy List of that window: the text is built from the list's data.
+    struct Clipboard : ClipboardPort
+    {
+        bool setText(const QString& t) override
+        {
+            size = t.size();
+            return true;
+        }
+        bool clearOwn() override { return true; }
+        qsizetype size = 0;
+    } clipboard;
+    FrmExpirations copied(expired, main, &clipboard, nullptr);
+    copied.load(QStringLiteral("Largest"));
+    auto* copy = copied.findChild<QPushButton*>(QStringLiteral("CMD_COPY"));
+    const double copyList = bestOf(5, [&] { copy->click(); });
+    std::printf("expired-entries Copy List, %d rows, %lld characters: %.2f ms\n", copied.rowCount(),
+                static_cast<long long>(clipboard.size), copyList * 1e3);
     return 0;
 }
