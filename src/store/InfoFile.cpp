@@ -563,14 +563,10 @@ PasswordCheck checkStrongPassword(const QString& path, const QString& typed, QSt
         return PasswordCheck::Wrong;
     const RecordSource source(fd.get(), size);
     QByteArray head;
-    if (!sourceIsStrong(source, &head))
-        return PasswordCheck::Wrong;
     QByteArray bytes = StrongFile::passwordBytes(typed);
-    FileContent content;
     StrongCrypto::GuardedKey derived(StrongCrypto::GuardedKey::Empty{});
-    const Error e = StrongFile::read(source, bytes, content, observer, nullptr, &derived);
+    const Error e = StrongFile::unlock(source, bytes, derived, head, observer);
     SecretWipe::wipe(bytes);
-    content.wipe();
     if (e)
         return PasswordCheck::Wrong;
     const QString key = deriveKey(typed);

@@ -195,8 +195,9 @@ Error readFileWithPassword(const QString& path, const QString& password, FileCon
 
 // The password window's test for a strong file: 7 characters or fewer are
 // refused at once; otherwise the key is derived (off the calling thread,
-// `observer` letting window events run) and the whole file must pass the
-// tag. An accepted password gives its K in *fileKey and keeps the derived
-// key for the readFile() of K that follows, so opening derives once.
+// `observer` letting window events run) and must open the file's first
+// sealed piece. An accepted password gives its K in *fileKey and keeps the
+// derived key for the readFile() of K that follows, so opening derives once
+// (and that read refuses the file if any later piece fails its tag).
 PasswordCheck checkStrongPassword(const QString& path, const QString& typed, QString* fileKey = nullptr,
                                   ProgressSink* observer = nullptr);

@@ -182,6 +182,40 @@ Error read(const RecordSource& source, const QByteArray& password, FileContent& 
     return {};
 }
 
+Error unlock(const RecordSource& source, const QByteArray& password, GuardedKey& derived, QByteArray& headBytes,
+             ProgressSink* observer)
+{
+    ProgressTracker progress(observer);
+    const qint64 size = source.size();
+    if (size < HeadSize)
+        return fileTooShort(size);
+    char bytes[HeadSize];
+    if (Error e = source.readRaw(0, bytes, HeadSize))
+        return e;
+    Head head;
+    if (Error e = parseHead(bytes, HeadSize, head))
+        return e;
+    const qint64 records = recordsIn(size);
+    if (records < 1)
+        return damaged();
+    GuardedKey key;
+    if (!StrongCrypto::deriveKey(key, password, head.salt(), head.params, [&] { progress.events(); }))
+        return Error::make(Error::CipherFailed, kSource,
+                           QStringLiteral("The file's key could not be derived (%1).")
+                               .arg(StrongCrypto::describe(head.params)));
+    const int count = int(qMin<qint64>(records, RecordsPerPiece));
+    QByteArray piece(qsizetype(count) * kRecord + TagBytes, Qt::Uninitialized);
+    Error e = source.readRaw(HeadSize, piece.data(), int(piece.size()));
+    if (!e && !openPiece(piece.data(), count * kRecord, 0, records <= RecordsPerPiece, head, key))
+        e = damaged();
+    StrongCrypto::zero(piece.data(), size_t(piece.size()));
+    if (e)
+        return e;
+    derived = std::move(key);
+    headBytes = head.bytes;
+    return {};
+}
+
 Error write(QIODevice& device, const HeaderRecord& header, const EntryTable& table,
             const StrongCrypto::Argon2Params& params, ProgressSink* observer)
 {

@@ -92,6 +92,14 @@ Error read(const RecordStream::RecordSource& source, const QByteArray& password,
            ProgressSink* observer = nullptr, const StrongCrypto::GuardedKey* known = nullptr,
            StrongCrypto::GuardedKey* derived = nullptr);
 
+// Tests `password` on the file at `source`: derives its key (as read()
+// does) and opens the first sealed piece, which passes its tag only with the
+// right key. Gives the key in `derived` and the head's 72 bytes in `head`.
+// A wrong password is Error::WrongPasswordOrDamaged; damage further on is
+// found by the read that follows.
+Error unlock(const RecordStream::RecordSource& source, const QByteArray& password, StrongCrypto::GuardedKey& derived,
+             QByteArray& head, ProgressSink* observer = nullptr);
+
 // Writes the whole strong form of `header` and `table` to `device`: a new
 // salt and nonce, the key derived from the header's File Password with
 // `params`, then the sealed records.

@@ -238,6 +238,23 @@ TEST(StrongFile, APasswordCheckedOnceOpensTheFileWithoutASecondDerivation)
     EXPECT_EQ(readFile(f.path, key, again).number, Error::WrongPasswordOrDamaged) << "the kept key is used once";
 }
 
+TEST(StrongFile, DamageThePasswordTestDoesNotReachIsFoundByTheReadThatFollows)
+{
+    QTemporaryDir dir;
+    InfoFile f = makeFile(dir.path(), 40, true); // two sealed pieces
+    save(f);
+    QByteArray bytes = readAll(f.path);
+    const int secondPiece = StrongFile::HeadSize + int(StrongFile::SealedPiece) + 100;
+    bytes[secondPiece] = char(bytes[secondPiece] ^ 0x20);
+    writeAll(f.path, bytes);
+
+    QString key;
+    ASSERT_EQ(checkStrongPassword(f.path, kPassword, &key), PasswordCheck::Accepted);
+    FileContent content;
+    EXPECT_EQ(readFile(f.path, key, content).number, Error::WrongPasswordOrDamaged);
+    EXPECT_TRUE(content.entries.isEmpty());
+}
+
 TEST(StrongFile, TheFormSwitchesBothWaysAndKeepsItsCost)
 {
     QTemporaryDir dir;
