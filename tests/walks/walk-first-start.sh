@@ -2,8 +2,9 @@
 # A newcomer's first start, by keyboard and through a screen reader's view:
 # the welcome window, a new file with a password, the add window (its
 # "Notes..." pressed as a screen reader presses it answers at once, then the
-# notes typed), the entry in the list, Save, exit; the next start asks for
-# that file's password and shows the entry again.
+# notes typed), the entry in the list, Save (the log holds no minimise or
+# restore nobody made), exit; the next start asks for that file's password
+# and shows the entry again.
 source "$(dirname "$0")/walk-common.sh"
 password="river-stone-88"
 
@@ -33,6 +34,8 @@ say "entry added"
 keys_to '^Tessarin$' ctrl+s
 until_true test -s "$work/Household.TSP" || fail "Save wrote no Household.TSP"
 until_true grep -aq "FILE SAVED" "$work/TS.LOG" || fail "the save is not logged"
+# Nothing was minimised or restored by the person around the welcome window.
+! log_text | grep -qE "WINDOW (MINIMIZED|RESTORED)" || fail "the first start logs a minimise or restore: $(log_text | grep -E 'WINDOW (MINIMIZED|RESTORED)' | tr '\n' ' ')"
 keys_to '^Tessarin$' alt+F4
 wait_exit "$pid" 10 || fail "Alt+F4 did not end Tessarin"
 [ "$(stat -c %a "$work/Household.TSP")" = 600 ] || fail "Household.TSP is not owner-only"

@@ -497,10 +497,21 @@ void MainLock::lockNow(bool trayIcon)
 void MainLock::windowStateChanged(Qt::WindowStates oldState)
 {
     m_w.m_state.counters.resetLockAndExit();
-    if (m_w.isMinimized() && !(oldState & Qt::WindowMinimized))
+    if (m_w.isMinimized() && !(oldState & Qt::WindowMinimized)) {
+        // A hidden window that the window system reports as iconic (as some
+        // do for a window hidden behind the welcome window) was not
+        // minimised by anyone: nothing goes to the tray and nothing is
+        // logged, nor is its coming back.
+        if (!m_w.isVisible())
+            return;
+        m_minimized = true;
         toMinimized();
-    else if (!m_w.isMinimized() && (oldState & Qt::WindowMinimized))
+    } else if (!m_w.isMinimized() && (oldState & Qt::WindowMinimized)) {
+        if (!m_minimized)
+            return;
+        m_minimized = false;
         toRestored();
+    }
 }
 
 void MainLock::toMinimized()

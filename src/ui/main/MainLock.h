@@ -89,6 +89,7 @@ private:
     SessionWatch* m_sessionWatch = nullptr;
     std::function<bool()> m_trayProbe;
     bool m_inTray = false;
+    bool m_minimized = false; // minimised by the person (or a command), not only hidden
     bool m_lockPending = false;             // a lock asked for while the window was held
     QTimer* m_lockRetry = nullptr;          // looks again while a message box keeps it waiting
 };
