@@ -92,11 +92,8 @@ void DateBox::finishTyping(bool keep)
     m_typing = false;
     lineEdit()->blockSignals(false);
     QDate day;
-    if (keep) {
-        day = QLocale().toDate(typed, displayFormat());
-        if (!day.isValid())
-            day = DateText::parseShortDate(typed, QDate::currentDate());
-    }
+    if (keep)
+        day = DateText::parseShortDate(typed, QDate::currentDate());
     if (day.isValid() && day >= minimumDate() && day <= maximumDate() && day != date()) {
         setDate(day);
     } else {
