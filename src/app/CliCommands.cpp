@@ -99,7 +99,8 @@ const std::vector<Command>& commands()
          clip, "a field of an entry onto the desktop clipboard, for a while"},
         {"info", "FILE", 1, 1,
          "Shows the file's properties as the properties window does: title, form, entries, size, password, "
-         "dates and save count (never the password itself).",
+         "dates and save count (never the password itself). For the strong form the form names Argon2id and its "
+         "cost (memory, iterations, lanes); --json gives them as numbers too.",
          {},
          info, "the file's properties"},
         {"export", "FILE OUT", 2, 2,
@@ -135,10 +136,16 @@ const std::vector<Command>& commands()
          {},
          import, "merges another information file in, as the window's import"},
         {"passwd", "FILE", 1, 1,
-         "Changes the file password (at least 8 characters) or, with --remove, takes it away; the file is saved "
-         "in the form that follows (enciphered with a password, plain without).",
-         {{"--remove", nullptr, "no password: the file is saved plain, readable by anyone"}},
-         passwd, "changes or removes the file password"},
+         "Changes the file password (at least 8 characters) or, with --remove, takes it away. The current password "
+         "is asked for first, then the new one (with --password-stdin: one line each). The file keeps its form "
+         "unless --form is given: strong (Argon2id and XChaCha20-Poly1305; such a file opens only in this version "
+         "of Tessarin and later) or classic (Triple DES, as every version reads it). Going back from strong to "
+         "classic weakens the file, so it is asked on the terminal (No unless answered yes) and needs --yes when "
+         "nobody is there to answer.",
+         {{"--form", "strong|classic", "the form the file is saved in from now on"},
+          {"--yes", nullptr, "yes to going back from the strong form to the classic one"},
+          {"--remove", nullptr, "no password: the file is saved plain, readable by anyone"}},
+         passwd, "changes or removes the file password, or switches its form"},
         {"dump", "FILE", 1, 1,
          "Writes the whole file as JSON: form, header (never the file password), every entry with every field, "
          "and the stored and computed checksums.",

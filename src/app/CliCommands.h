@@ -32,6 +32,10 @@ struct Io {
     // and, on failure, the reason in `error`. Unset: no desktop clipboard.
     std::function<int(const QString& text, int seconds, const QString& notice, QString& error)> clip;
     QString noClipboard; // why `clip` is unset, when it is
+    // Asks the person at the terminal a question answered yes or no; true
+    // only for yes (no is the default). Unset when nobody is there to
+    // answer: --password-stdin, or standard input is no terminal.
+    std::function<bool(const QString& question)> confirm;
 
     // The program directory whose lock a running Tessarin holds; empty: the
     // one Tessarin itself would choose.

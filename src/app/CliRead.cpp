@@ -6,6 +6,7 @@
 #include "commands/ExportCommands.h"
 #include "commands/FileAdminCommands.h"
 #include "crypto/SecretWipe.h"
+#include "crypto/StrongCrypto.h"
 #include "entries/GeneratorOptionsRules.h"
 #include "entries/Search.h"
 #include "files/FileAccess.h"
@@ -258,6 +259,12 @@ int info(const Args& a, Io& io)
         object.insert(QStringLiteral("Entries"), f.table().count());
         object.insert(QStringLiteral("Checksum Matches"), f.checksumMatches);
         object.remove(QStringLiteral("Checksum"));
+        if (f.head.strong) {
+            const StrongCrypto::Argon2Params& cost = f.head.strongHead.params;
+            object.insert(QStringLiteral("Argon2id"), QJsonObject{{QStringLiteral("Memory KiB"), qint64(cost.memoryKiB)},
+                                                                  {QStringLiteral("Iterations"), qint64(cost.iterations)},
+                                                                  {QStringLiteral("Lanes"), qint64(cost.lanes)}});
+        }
         printJson(io, QJsonDocument(object));
         return Success;
     }

@@ -236,8 +236,14 @@ MsgAnswer CliPrompter::message(const Message& m)
     for (const QString& line : m.lines)
         if (!line.trimmed().isEmpty())
             lines << line.trimmed();
-    said << lines.join(QLatin1Char(' '));
     titles << m.title;
+    if (m.buttons != MsgButtons::Ok && terminal && terminal->confirm && askPerson.contains(m.title) && !lines.isEmpty()) {
+        const QString question = lines.takeLast();
+        for (const QString& line : lines)
+            terminal->err(line);
+        return terminal->confirm(question) ? MsgAnswer::Yes : MsgAnswer::No;
+    }
+    said << lines.join(QLatin1Char(' '));
     if (m.buttons == MsgButtons::Ok)
         return MsgAnswer::Ok;
     return answers.value(m.title, MsgAnswer::No);

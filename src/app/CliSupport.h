@@ -106,7 +106,12 @@ class CliPrompter : public Prompter
 {
 public:
     QMap<QString, MsgAnswer> answers;
-    QStringList said;   // each box's text on one line
+    // Questions, by title, put to the person at the terminal instead: its
+    // lines are said first, its last line is the question (No unless they
+    // answer yes).
+    QSet<QString> askPerson;
+    Io* terminal = nullptr;
+    QStringList said;   // each box's text on one line, the person's questions left out
     QStringList titles; // each box's title
 
     MsgAnswer message(const Message& m) override;

@@ -448,12 +448,20 @@ int import(const Args& a, Io& io)
 
 int passwd(const Args& a, Io& io)
 {
+    const bool formGiven = a.has(QStringLiteral("--form"));
+    const QString form = a.value(QStringLiteral("--form"));
+    if (formGiven && form != QLatin1String("strong") && form != QLatin1String("classic"))
+        return fail(io, Usage, QStringLiteral("--form takes strong or classic"));
+    if (formGiven && a.has(QStringLiteral("--remove")))
+        return fail(io, Usage, QStringLiteral("--remove saves the file plain, in no form of its own; it takes no --form"));
     OpenedFile f;
     if (const int rc = openInfoFile(a.operands.at(0), Purpose::Write, io, f))
         return rc;
+    const bool wasStrong = savesStrong(f.file());
     ChangePasswordInput in;
     in.oldPassword = f.password;
-    in.strong = savesStrong(f.file()); // the file keeps its form
+    // The window's strong box: as given, else as the file is kept now.
+    in.strong = formGiven ? form == QLatin1String("strong") : wasStrong;
     in.noPassword = a.has(QStringLiteral("--remove"));
     if (!in.noPassword) {
         if (!io.readPassword(in.newPassword, QStringLiteral("New password for %1: ").arg(QFileInfo(f.file().path).fileName()),
@@ -468,15 +476,30 @@ int passwd(const Args& a, Io& io)
     }
     static const QString noPasswordQuestion = QStringLiteral("Tessarin - Password Notification");
     static const QString weakPasswordQuestion = QStringLiteral("Tessarin - Password Warning");
+    static const QString classicFormQuestion = QStringLiteral("Tessarin - Weaker Protection");
     CliPrompter prompter;
+    prompter.terminal = &io;
     prompter.answers.insert(noPasswordQuestion, MsgAnswer::Yes); // asked for by --remove
     prompter.answers.insert(weakPasswordQuestion, MsgAnswer::No); // keep it
+    // Going back to the classic form weakens the file: --yes says so ahead,
+    // else the person at the terminal is asked; with nobody there, No.
+    if (a.has(QStringLiteral("--yes")))
+        prompter.answers.insert(classicFormQuestion, MsgAnswer::Yes);
+    else
+        prompter.askPerson.insert(classicFormQuestion);
     NullCommandHost host;
     CommandContext c{f.state, prompter, host};
     const ChangePasswordResult result = changeFilePassword(c, in);
     wipeString(in.oldPassword);
     wipeString(in.newPassword);
     wipeString(in.confirm);
+    if (result == ChangePasswordResult::CheckStrong) {
+        prompter.tellAll(io);
+        return fail(io, Usage,
+                    io.confirm ? QStringLiteral("the file keeps its strong form; nothing was changed")
+                               : QStringLiteral("going back to the classic form weakens the file: give --yes to confirm it "
+                                                "(nobody is at the terminal to ask); nothing was changed"));
+    }
     if (result != ChangePasswordResult::Changed) {
         prompter.tellAll(io);
         return result == ChangePasswordResult::FocusOld ? WrongPassword : Usage;
@@ -489,6 +512,11 @@ int passwd(const Args& a, Io& io)
     if (!in.noPassword)
         io.err(QStringLiteral("tessarin-cli: Make sure you remember your new password. Files can NOT be recovered "
                               "without it!"));
+    if (savesStrong(f.file()) != wasStrong)
+        io.err(QStringLiteral("tessarin-cli: the file is now saved in the form %1%2")
+                   .arg(formName(f.file()),
+                        savesStrong(f.file()) ? QStringLiteral("; it opens only in this version of Tessarin and later")
+                                              : QString()));
     return Success;
 }
 

@@ -209,6 +209,20 @@ int main(int argc, char** argv)
         wipe(first);
         return true;
     };
+    // A question needs a person at the terminal; with passwords from
+    // standard input nobody is there to answer.
+    if (!fromStdin)
+        io.confirm = [](const QString& question) {
+            std::fprintf(stderr, "%s [y/N] ", Cli::terminalText(question).toLocal8Bit().constData());
+            std::fflush(stderr);
+            std::string answer;
+            if (!readLine(answer)) {
+                std::fputs("\n", stderr);
+                return false;
+            }
+            const QString typed = QString::fromLocal8Bit(answer.data(), int(answer.size())).trimmed().toLower();
+            return typed == QLatin1String("y") || typed == QLatin1String("yes");
+        };
     io.out = [](const QByteArray& bytes) { std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout); };
     io.err = [](const QString& line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); };
     io.outIsTerminal = isatty(STDOUT_FILENO);
