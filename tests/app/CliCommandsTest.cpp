@@ -120,6 +120,26 @@ protected:
         EXPECT_EQ(r.exit, 0) << qPrintable(r.err);
         return QJsonDocument::fromJson(r.out).object();
     }
+    // Vault.TSP in the strong form at the cheapest cost (a derivation in
+    // milliseconds), with kPassword and one entry, Bank.
+    QString strongVault() const
+    {
+        InfoFile f;
+        initNewFile(f, dir.path(), QStringLiteral("Vault"), kPassword, true, Clock());
+        EntryRecord r;
+        r.setText(EntryField::EntryTitle, QStringLiteral("Bank"));
+        r.setText(EntryField::Password, QStringLiteral("s3cret!"));
+        r.setText(EntryField::ExpirationDate, DateText::NoExpiration);
+        f.table.append(r);
+        useStrongForm(f, StrongCrypto::cheapestParams());
+        EXPECT_FALSE(SUB_ENCRYPT(f, true, Clock()));
+        return path(QStringLiteral("Vault.TSP"));
+    }
+    QByteArray bytesOf(const QString& file) const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     static QJsonObject entry(const QJsonObject& doc, const QString& title)
     {
         for (const QJsonValue& e : doc[QStringLiteral("entries")].toArray())
@@ -489,16 +509,7 @@ TEST_F(CliCommands, ClipUsesTheDesktopClipboardForTheTimeout)
 // through every write.
 TEST_F(CliCommands, TheStrongFormIsReadAndKept)
 {
-    InfoFile f;
-    initNewFile(f, dir.path(), QStringLiteral("Vault"), kPassword, true, Clock());
-    EntryRecord r;
-    r.setText(EntryField::EntryTitle, QStringLiteral("Bank"));
-    r.setText(EntryField::Password, QStringLiteral("s3cret!"));
-    r.setText(EntryField::ExpirationDate, DateText::NoExpiration);
-    f.table.append(r);
-    useStrongForm(f, StrongCrypto::cheapestParams());
-    ASSERT_FALSE(SUB_ENCRYPT(f, true, Clock()));
-    const QString vault = path(QStringLiteral("Vault.TSP"));
+    const QString vault = strongVault();
 
     EXPECT_EQ(cli({QStringLiteral("ls"), vault}, "correct horsE\n").exit, 3);
     const Result shown = cli({QStringLiteral("show"), vault, QStringLiteral("Bank"), QStringLiteral("-a"), QStringLiteral("password")}, kLine);
@@ -513,6 +524,101 @@ TEST_F(CliCommands, TheStrongFormIsReadAndKept)
     const QJsonObject doc = dump(vault, QStringLiteral("a new one 42"));
     EXPECT_EQ(doc[QStringLiteral("form")].toString(), QStringLiteral("strong"));
     EXPECT_EQ(titles(doc), (QStringList{QStringLiteral("Bank"), QStringLiteral("Shop")}));
+}
+
+// passwd --form: the window's rules for the strong box, going back to the
+// classic form only with a yes (none comes from standard input but --yes).
+TEST_F(CliCommands, PasswdSwitchesTheFormByTheWindowsRules)
+{
+    const QString vault = strongVault();
+    const QString safe = path(QStringLiteral("Safe.TSP"));
+    const QByteArray newLine = "a new one 42\n";
+    const struct
+    {
+        const char* name;
+        QString file;
+        QStringList options;
+        int exit;
+        QString err;
+        QString form; // dump's form afterwards, with the password that holds then
+    } cases[] = {
+        {"strong to classic without --yes", vault, {"--form", "classic"}, 1, "give --yes", "strong"},
+        {"strong to classic with --yes", vault, {"--form", "classic", "--yes"}, 0, "Classic (Triple DES)", "encrypted"},
+        {"classic stays classic", safe, {"--form", "classic"}, 0, {}, "encrypted"},
+        {"unknown form", safe, {"--form", "des"}, 1, "--form takes strong or classic", {}},
+        {"no form without a password", safe, {"--form", "classic", "--remove"}, 1, "takes no --form", {}},
+    };
+    for (const auto& c : cases) {
+        const QString file = path(QStringLiteral("case.TSP"));
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(c.file, file));
+        const QByteArray before = bytesOf(file);
+        const Result r = cli(QStringList{QStringLiteral("passwd"), file, QStringLiteral("--password-stdin")} + c.options,
+                             kLine + newLine);
+        EXPECT_EQ(r.exit, c.exit) << c.name << ": " << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(c.err)) << c.name << ": " << qPrintable(r.err);
+        if (c.exit != 0) {
+            EXPECT_EQ(bytesOf(file), before) << c.name << ": nothing written";
+        } else {
+            EXPECT_EQ(dump(file, QString::fromUtf8(newLine.trimmed()))[QStringLiteral("form")].toString(), c.form) << c.name;
+        }
+    }
+}
+
+// classic → strong → classic: every entry and the header but the save
+// count and date come back as they were.
+TEST_F(CliCommands, PasswdRoundTripThroughTheStrongForm)
+{
+    const QString safe = path(QStringLiteral("Safe.TSP"));
+    const QJsonObject before = dump(safe);
+    Result r = cli({QStringLiteral("passwd"), safe, QStringLiteral("--form"), QStringLiteral("strong"),
+                    QStringLiteral("--password-stdin")},
+                   kLine + "a new one 42\n");
+    ASSERT_EQ(r.exit, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains(QLatin1String("opens only in this version of Tessarin and later"))) << qPrintable(r.err);
+    EXPECT_EQ(bytesOf(safe).left(15), QByteArray("Tessarin Strong"));
+    const QJsonObject strong = dump(safe, QStringLiteral("a new one 42"));
+    EXPECT_EQ(strong[QStringLiteral("form")].toString(), QStringLiteral("strong"));
+    EXPECT_EQ(strong[QStringLiteral("entries")], before[QStringLiteral("entries")]);
+
+    r = cli({QStringLiteral("passwd"), safe, QStringLiteral("--form"), QStringLiteral("classic"), QStringLiteral("--yes"),
+             QStringLiteral("--password-stdin")},
+            "a new one 42\n" + kLine);
+    ASSERT_EQ(r.exit, 0) << qPrintable(r.err);
+    const QJsonObject after = dump(safe);
+    EXPECT_EQ(after[QStringLiteral("form")].toString(), QStringLiteral("encrypted"));
+    EXPECT_EQ(after[QStringLiteral("entries")], before[QStringLiteral("entries")]);
+    EXPECT_EQ(after[QStringLiteral("checksum")], before[QStringLiteral("checksum")]);
+    QJsonObject header = after[QStringLiteral("header")].toObject();
+    QJsonObject expected = before[QStringLiteral("header")].toObject();
+    for (const char* changes : {"Save Count", "Modification Date"}) {
+        header.remove(QLatin1String(changes));
+        expected.remove(QLatin1String(changes));
+    }
+    EXPECT_EQ(header, expected);
+}
+
+// info names the strong form with its cost, in plain text and in JSON.
+TEST_F(CliCommands, InfoNamesTheStrongFormAndItsCost)
+{
+    const QString vault = strongVault();
+    const Result text = cli({QStringLiteral("info"), vault}, kLine);
+    ASSERT_EQ(text.exit, 0) << qPrintable(text.err);
+    EXPECT_TRUE(text.out.contains("Form: Strong: Argon2id (")) << text.out.constData();
+
+    const QJsonObject json = QJsonDocument::fromJson(cli({QStringLiteral("info"), vault, QStringLiteral("--json")}, kLine).out).object();
+    EXPECT_TRUE(json[QStringLiteral("Form")].toString().startsWith(QLatin1String("Strong: Argon2id (")));
+    const QJsonObject cost = json[QStringLiteral("Argon2id")].toObject();
+    const StrongCrypto::Argon2Params cheapest = StrongCrypto::cheapestParams();
+    EXPECT_EQ(cost[QStringLiteral("Memory KiB")].toInteger(), qint64(cheapest.memoryKiB));
+    EXPECT_EQ(cost[QStringLiteral("Iterations")].toInteger(), qint64(cheapest.iterations));
+    EXPECT_EQ(cost[QStringLiteral("Lanes")].toInteger(), qint64(cheapest.lanes));
+
+    const QJsonObject classic =
+        QJsonDocument::fromJson(cli({QStringLiteral("info"), path(QStringLiteral("Safe.TSP")), QStringLiteral("--json")}, kLine).out)
+            .object();
+    EXPECT_EQ(classic[QStringLiteral("Form")].toString(), QStringLiteral("Classic (Triple DES)"));
+    EXPECT_FALSE(classic.contains(QStringLiteral("Argon2id")));
 }
 
 // In the program itself: what happens between reading and saving.
