@@ -681,6 +681,30 @@ TEST_F(CliCommands, AWriteNeverOverwritesAChangeMadeMeanwhileAndNotesARunningTes
     EXPECT_FALSE(titles(dump(safe)).contains(QStringLiteral("Zed")));
 }
 
+// On a terminal the person is asked, No unless they answer yes.
+TEST_F(CliCommands, PasswdAsksThePersonAtTheTerminalBeforeGoingBackToClassic)
+{
+    for (const bool yes : {false, true}) {
+        const QString vault = strongVault();
+        const QByteArray before = bytesOf(vault);
+        InProcess run(data.path());
+        run.passwords << kPassword << QStringLiteral("a new one 42");
+        QString asked;
+        run.io.confirm = [&](const QString& question) {
+            asked = question;
+            return yes;
+        };
+        const int exit = Cli::run({QStringLiteral("passwd"), vault, QStringLiteral("--form"), QStringLiteral("classic")}, run.io);
+        EXPECT_EQ(asked, QStringLiteral("Save this file in the classic form?"));
+        EXPECT_EQ(exit, yes ? Cli::Success : Cli::Usage) << qPrintable(run.err.join('\n'));
+        if (yes) {
+            EXPECT_EQ(dump(vault, QStringLiteral("a new one 42"))[QStringLiteral("form")].toString(), QStringLiteral("encrypted"));
+        } else {
+            EXPECT_EQ(bytesOf(vault), before);
+        }
+    }
+}
+
 TEST_F(CliCommands, ControlCharactersInAFileAreEscapedOnATerminalOnly)
 {
     write(QStringLiteral("odd.json"), R"({"entries":[{"Entry Title":"Odd","User Name":"a\u001b[2Jb"}]})");
