@@ -23,6 +23,9 @@ _tessarin_cli()
         --format)
             COMPREPLY=($(compgen -W "json csv db" -- "$cur"))
             return ;;
+        --form)
+            COMPREPLY=($(compgen -W "strong classic" -- "$cur"))
+            return ;;
         --use)
             COMPREPLY=($(compgen -W "letters numbers both" -- "$cur"))
             return ;;
@@ -61,7 +64,7 @@ Application Parameters" -- "$cur"))
         add) options="$fields --generate --allow-duplicate $generator" ;;
         edit) options="--title --entry $fields --password --generate $generator" ;;
         rm) options="--entry" ;;
-        passwd) options="--remove" ;;
+        passwd) options="--form --yes --remove" ;;
         create) options="--from --no-password" ;;
         *) options="" ;;
     esac
