@@ -1,5 +1,6 @@
 #include "app/CliCommands.h"
 
+#include "crypto/StrongCrypto.h"
 #include "store/Clock.h"
 #include "store/InfoFile.h"
 
@@ -466,6 +467,39 @@ TEST_F(CliTerminal, CtrlCAtThePromptGivesTheEchoBack)
     ASSERT_EQ(::write(master, "\x03", 1), 1); // Ctrl-C
     EXPECT_EQ(finish(), 100 + SIGINT);
     EXPECT_TRUE(echoOn());
+}
+
+// Going back from the strong form to the classic one is asked on the
+// terminal: Enter keeps the strong form, "y" goes back.
+TEST_F(CliTerminal, BackToTheClassicFormIsAskedOnTheTerminal)
+{
+    for (const bool yes : {false, true}) {
+        InfoFile f;
+        initNewFile(f, dir.path(), QStringLiteral("Vault"), QStringLiteral("correct horse"), true, Clock());
+        EntryRecord r;
+        r.setText(EntryField::EntryTitle, QStringLiteral("Bank"));
+        f.table.append(r);
+        useStrongForm(f, StrongCrypto::cheapestParams());
+        ASSERT_FALSE(SUB_ENCRYPT(f, true, Clock()));
+        start({QStringLiteral("passwd"), f.path, QStringLiteral("--form"), QStringLiteral("classic")});
+        screen("Password for Vault.TSP: ");
+        ASSERT_EQ(::write(master, "correct horse\n", 14), 14);
+        screen("New password for Vault.TSP: ");
+        ASSERT_EQ(::write(master, "a new one 42\n", 13), 13);
+        screen("Once more: ");
+        ASSERT_EQ(::write(master, "a new one 42\n", 13), 13);
+        const QByteArray asked = screen("Save this file in the classic form? [y/N] ");
+        EXPECT_TRUE(asked.contains("strong protection (Argon2id)")) << asked.constData();
+        ASSERT_EQ(::write(master, yes ? "y\n" : "\n", yes ? 2 : 1), yes ? 2 : 1);
+        const QByteArray said = screen(yes ? "Classic (Triple DES)" : "nothing was changed");
+        EXPECT_EQ(finish(), yes ? 0 : 1) << said.constData();
+        FileHead head;
+        ASSERT_FALSE(readHeadOfFile(f.path, head));
+        EXPECT_EQ(head.strong, !yes);
+        ::close(master);
+        ::close(slave);
+        master = slave = -1;
+    }
 }
 
 } // namespace
