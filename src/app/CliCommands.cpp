@@ -137,7 +137,7 @@ const std::vector<Command>& commands()
          import, "merges another information file in, as the window's import"},
         {"passwd", "FILE", 1, 1,
          "Changes the file password (at least 8 characters) or, with --remove, takes it away. The current password "
-         "is asked for first, then the new one (with --password-stdin: one line each). The file keeps its form "
+         "(when the file has one) is asked for first, then the new one (with --password-stdin: one line each). The file keeps its form "
          "unless --form is given: strong (Argon2id and XChaCha20-Poly1305; such a file opens only in this version "
          "of Tessarin and later) or classic (Triple DES, as every version reads it). Going back from strong to "
          "classic weakens the file, so it is asked on the terminal (No unless answered yes) and needs --yes when "
