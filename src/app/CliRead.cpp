@@ -22,8 +22,10 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -339,6 +341,27 @@ int exportFile(const Args& a, Io& io)
     return Success;
 }
 
+namespace {
+
+// The option `name`'s word as one of `choices` into `out` (left alone when
+// the option is not given); false for a word that is none of them.
+template <class T>
+bool oneOf(const Args& a, const QString& name, std::initializer_list<std::pair<const char*, T>> choices, T& out)
+{
+    if (!a.has(name))
+        return true;
+    const QString word = a.value(name);
+    for (const auto& [text, value] : choices) {
+        if (word == QLatin1String(text)) {
+            out = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int generatedPassword(const Args& a, Io& io, QString& password)
 {
     GeneratorOptions options;
@@ -348,28 +371,16 @@ int generatedPassword(const Args& a, Io& io, QString& password)
         if (!ok || options.length < MinPasswordLength || options.length > MaxPasswordLength)
             return fail(io, Usage, QStringLiteral("--length takes %1 to %2").arg(MinPasswordLength).arg(MaxPasswordLength));
     }
-    if (a.has(QStringLiteral("--use"))) {
-        const QString use = a.value(QStringLiteral("--use"));
-        if (use == QLatin1String("letters"))
-            options.use = GeneratorOptions::Use::Letters;
-        else if (use == QLatin1String("numbers"))
-            options.use = GeneratorOptions::Use::Numbers;
-        else if (use == QLatin1String("both"))
-            options.use = GeneratorOptions::Use::Both;
-        else
-            return fail(io, Usage, QStringLiteral("--use takes letters, numbers or both"));
-    }
-    if (a.has(QStringLiteral("--case"))) {
-        const QString letterCase = a.value(QStringLiteral("--case"));
-        if (letterCase == QLatin1String("upper"))
-            options.letterCase = GeneratorOptions::Case::Upper;
-        else if (letterCase == QLatin1String("lower"))
-            options.letterCase = GeneratorOptions::Case::Lower;
-        else if (letterCase == QLatin1String("both"))
-            options.letterCase = GeneratorOptions::Case::Both;
-        else
-            return fail(io, Usage, QStringLiteral("--case takes upper, lower or both"));
-    }
+    if (!oneOf(a, QStringLiteral("--use"),
+               {{"letters", GeneratorOptions::Use::Letters}, {"numbers", GeneratorOptions::Use::Numbers},
+                {"both", GeneratorOptions::Use::Both}},
+               options.use))
+        return fail(io, Usage, QStringLiteral("--use takes letters, numbers or both"));
+    if (!oneOf(a, QStringLiteral("--case"),
+               {{"upper", GeneratorOptions::Case::Upper}, {"lower", GeneratorOptions::Case::Lower},
+                {"both", GeneratorOptions::Case::Both}},
+               options.letterCase))
+        return fail(io, Usage, QStringLiteral("--case takes upper, lower or both"));
     options.special = a.has(QStringLiteral("--special"));
     options.exclude = a.value(QStringLiteral("--exclude"));
     if (options.exclude.size() > MaxExcludeTyped)
