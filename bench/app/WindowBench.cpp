@@ -118,8 +118,7 @@ int main(int argc, char** argv)
             content.wipe();
         }));
         window = std::min(window, seconds([&] {
-            state.selectedFilePath = path;
-            SUB_LOAD_FILE(w.context(), key);
+            SUB_LOAD_FILE(w.context(), path, key);
             QApplication::processEvents(); // the list is painted
         }));
         if (w.listModel()->rowCount() != EntryTable::MaxEntries || !w.list()->currentIndex().isValid()) {

@@ -181,9 +181,9 @@ int main(int argc, char** argv)
     fill(expired.file.table, DateText::shortDate(QDate(2026, 3, 1)));
     int listed = 0;
     const double list = bestOf(5, [&] {
-        FrmExpirations window(expired, main, nullptr, nullptr);
-        window.load(QStringLiteral("Largest"));
-        listed = window.rowCount();
+        FrmExpirations expirations(expired, main, nullptr, nullptr);
+        expirations.load(QStringLiteral("Largest"));
+        listed = expirations.rowCount();
     });
     std::printf("expired-entries list, %d entries, %d rows: %.2f ms\n", expired.file.table.count(), listed,
                 list * 1e3);
