@@ -190,28 +190,14 @@ Error writeContent(QIODevice& device, const HeaderRecord& header, const EntryTab
 {
     ProgressTracker progress(observer);
     const int last = table.slotCount() - 1;
-    auto* file = qobject_cast<QFileDevice*>(&device);
     qint64 written = 0;
 
-    // The content goes out in pieces of 25 records as they are enciphered;
-    // on a file each piece is handed to the disk at once, so little is left
-    // to flush when the file is committed.
+    // The content goes out in pieces of 25 records as they are enciphered.
     QByteArray piece;
     piece.reserve(qint64(kRecord) * kEventEvery + InfoFormat::HeadSize);
     auto put = [&]() -> Error {
-        errno = 0;
-        if (device.write(piece) != piece.size()) {
-            // The system's reason when there is one ("File too large", "No
-            // space left on device"); Qt's text can be only "Unknown error".
-            const int err = errno;
-            if (err > 0 && err < 1000)
-                return Error::fromErrno(err, kSource, QStringLiteral("The file could not be written"));
-            return Error::make(Error::WriteIncomplete, kSource,
-                               QStringLiteral("The file could not be written: ") + device.errorString());
-        }
-        if (file && file->flush() && file->handle() >= 0)
-            ::sync_file_range(file->handle(), written, piece.size(), SYNC_FILE_RANGE_WRITE);
-        written += piece.size();
+        if (Error e = RecordStream::writeOut(device, piece.constData(), piece.size(), written))
+            return e;
         OPENSSL_cleanse(piece.data(), size_t(piece.size()));
         piece.resize(0);
         return {};

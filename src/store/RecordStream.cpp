@@ -5,6 +5,11 @@
 #include "store/KeyDerivation.h"
 #include "store/ProgressSink.h"
 
+#include <QFileDevice>
+#include <QIODevice>
+
+#include <fcntl.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -13,6 +18,24 @@
 #include <vector>
 
 namespace RecordStream {
+
+Error writeOut(QIODevice& device, const char* bytes, qint64 length, qint64& written)
+{
+    errno = 0;
+    if (device.write(bytes, length) != length) {
+        const int err = errno;
+        const QString source = QStringLiteral("Tessarin");
+        if (err > 0 && err < 1000)
+            return Error::fromErrno(err, source, QStringLiteral("The file could not be written"));
+        return Error::make(Error::WriteIncomplete, source,
+                           QStringLiteral("The file could not be written: ") + device.errorString());
+    }
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    if (file && file->flush() && file->handle() >= 0)
+        ::sync_file_range(file->handle(), written, length, SYNC_FILE_RANGE_WRITE);
+    written += length;
+    return {};
+}
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 class ProgressSink;
+class QIODevice;
 
 namespace RecordStream {
 
@@ -38,6 +39,13 @@ constexpr qint64 kLargestFile = kLargestRead + 2;
 
 Error fileTooShort(qint64 size);
 Error fileTooLarge(qint64 size);
+
+// Writes `length` bytes to `device` at its end (`written` bytes are there
+// already and grow by `length`). On a file the bytes are handed to the disk
+// at once, so little is left to flush when the file is committed. A failure
+// gives the system's reason when there is one ("File too large", "No space
+// left on device"); Qt's own text can be only "Unknown error".
+Error writeOut(QIODevice& device, const char* bytes, qint64 length, qint64& written);
 Error tooManyEntries(qint64 records);
 
 // Overwrites and empties bytes that held deciphered data.

@@ -8,12 +8,9 @@
 #include "store/RecordStream.h"
 #include "store/Records.h"
 
-#include <QFileDevice>
 #include <QIODevice>
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
 
 using namespace RecordStream;
@@ -140,6 +137,26 @@ QByteArray passwordBytes(const QString& password)
     return bytes;
 }
 
+namespace {
+
+// The head of a strong file read from `source`, and how many sealed records
+// follow it (at least the header's).
+Error readHead(const RecordSource& source, Head& head, qint64& records)
+{
+    const qint64 size = source.size();
+    if (size < HeadSize)
+        return fileTooShort(size);
+    char bytes[HeadSize];
+    if (Error e = source.readRaw(0, bytes, HeadSize))
+        return e;
+    if (Error e = parseHead(bytes, HeadSize, head))
+        return e;
+    records = recordsIn(size);
+    return records < 1 ? damaged() : Error();
+}
+
+} // namespace
+
 QByteArray passwordBytes(const HeaderRecord& header)
 {
     return header.value(HeaderField::FilePassword);
@@ -149,18 +166,10 @@ Error read(const RecordSource& source, const QByteArray& password, FileContent& 
            const GuardedKey* known, GuardedKey* derived)
 {
     ProgressTracker progress(observer);
-    const qint64 size = source.size();
-    if (size < HeadSize)
-        return fileTooShort(size);
-    char headBytes[HeadSize];
-    if (Error e = source.readRaw(0, headBytes, HeadSize))
-        return e;
     Head head;
-    if (Error e = parseHead(headBytes, HeadSize, head))
+    qint64 records = 0;
+    if (Error e = readHead(source, head, records))
         return e;
-    const qint64 records = recordsIn(size);
-    if (records < 1)
-        return damaged();
     if (records - 1 > EntryTable::MaxEntries)
         return tooManyEntries(records - 1);
 
@@ -186,18 +195,10 @@ Error unlock(const RecordSource& source, const QByteArray& password, GuardedKey&
              ProgressSink* observer)
 {
     ProgressTracker progress(observer);
-    const qint64 size = source.size();
-    if (size < HeadSize)
-        return fileTooShort(size);
-    char bytes[HeadSize];
-    if (Error e = source.readRaw(0, bytes, HeadSize))
-        return e;
     Head head;
-    if (Error e = parseHead(bytes, HeadSize, head))
+    qint64 records = 0;
+    if (Error e = readHead(source, head, records))
         return e;
-    const qint64 records = recordsIn(size);
-    if (records < 1)
-        return damaged();
     GuardedKey key;
     if (!StrongCrypto::deriveKey(key, password, head.salt(), head.params, [&] { progress.events(); }))
         return Error::make(Error::CipherFailed, kSource,
@@ -286,26 +287,11 @@ Error write(QIODevice& device, const HeaderRecord& header, const EntryTable& tab
 
     // Only the sealed bytes go out, in pieces handed to the disk at once.
     progress.status(QStringLiteral("Saving File..."));
-    auto* file = qobject_cast<QFileDevice*>(&device);
     qint64 written = 0;
-    auto put = [&](const char* bytes, qint64 length) -> Error {
-        errno = 0;
-        if (device.write(bytes, length) != length) {
-            const int err = errno;
-            if (err > 0 && err < 1000)
-                return Error::fromErrno(err, kSource, QStringLiteral("The file could not be written"));
-            return Error::make(Error::WriteIncomplete, kSource,
-                               QStringLiteral("The file could not be written: ") + device.errorString());
-        }
-        if (file && file->flush() && file->handle() >= 0)
-            ::sync_file_range(file->handle(), written, length, SYNC_FILE_RANGE_WRITE);
-        written += length;
-        return {};
-    };
-    if (Error e = put(head.constData(), HeadSize))
+    if (Error e = RecordStream::writeOut(device, head.constData(), HeadSize, written))
         return e;
     for (qint64 at = 0; at < total; at += kWritePiece) {
-        if (Error e = put(data.constData() + at, qMin(kWritePiece, total - at)))
+        if (Error e = RecordStream::writeOut(device, data.constData() + at, qMin(kWritePiece, total - at), written))
             return e;
         progress.set(int((at + kWritePiece < total ? at + kWritePiece : total) * 100 / total));
         progress.events();
