@@ -125,10 +125,8 @@ int list(const Args& a, Io& io)
 int show(const Args& a, Io& io)
 {
     OpenedFile f;
-    if (const int rc = openInfoFile(a.operands.at(0), Purpose::Read, io, f))
-        return rc;
     int slot = -1;
-    if (const int rc = findEntry(f.table(), a, io, slot))
+    if (const int rc = openEntry(a, Purpose::Read, io, f, slot))
         return rc;
     const EntryRecord& record = f.table().at(slot);
 
@@ -214,10 +212,8 @@ int clip(const Args& a, Io& io)
     if (!io.clip)
         return fail(io, Failure, io.noClipboard.isEmpty() ? QStringLiteral("no desktop clipboard here") : io.noClipboard);
     OpenedFile f;
-    if (const int rc = openInfoFile(a.operands.at(0), Purpose::Read, io, f))
-        return rc;
     int slot = -1;
-    if (const int rc = findEntry(f.table(), a, io, slot))
+    if (const int rc = openEntry(a, Purpose::Read, io, f, slot))
         return rc;
     // The copy panels' text: the trimmed stored value.
     QString value = f.table().text(slot, field);

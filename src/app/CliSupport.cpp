@@ -200,6 +200,13 @@ int findEntry(const EntryTable& table, const Args& a, Io& io, int& slot)
                     .arg(names.join(QStringLiteral(", "))));
 }
 
+int openEntry(const Args& a, Purpose purpose, Io& io, OpenedFile& f, int& slot)
+{
+    if (const int rc = openInfoFile(a.operands.at(0), purpose, io, f))
+        return rc;
+    return findEntry(f.table(), a, io, slot);
+}
+
 EntryField::Id fieldNamed(const QString& name)
 {
     auto bare = [](QString s) {

@@ -91,6 +91,11 @@ qint64 runningTessarin(const Io& io);
 // gives NotFound.
 int findEntry(const EntryTable& table, const Args& a, Io& io, int& slot);
 
+// The file named by the first operand opened for `purpose`, and the entry the
+// second operand names in it: openInfoFile() then findEntry(). Gives an exit
+// code.
+int openEntry(const Args& a, Purpose purpose, Io& io, OpenedFile& f, int& slot);
+
 // An entry field by its given name ("User Name"), without regard to case,
 // spaces or dashes ("username", "user-name"), or by the short name of its
 // option ("url", "email", "notes"); Count when there is none.

@@ -343,10 +343,8 @@ int edit(const Args& a, Io& io)
         return fail(io, Usage, QStringLiteral("an entry needs a title"));
 
     OpenedFile f;
-    if (const int rc = openInfoFile(a.operands.at(0), Purpose::Write, io, f))
-        return rc;
     int slot = -1;
-    if (const int rc = findEntry(f.table(), a, io, slot))
+    if (const int rc = openEntry(a, Purpose::Write, io, f, slot))
         return rc;
     const QDate today = clockOf(io).today();
 
@@ -386,10 +384,8 @@ int edit(const Args& a, Io& io)
 int remove(const Args& a, Io& io)
 {
     OpenedFile f;
-    if (const int rc = openInfoFile(a.operands.at(0), Purpose::Write, io, f))
-        return rc;
     int slot = -1;
-    if (const int rc = findEntry(f.table(), a, io, slot))
+    if (const int rc = openEntry(a, Purpose::Write, io, f, slot))
         return rc;
     if (f.table().count() == 1)
         return fail(io, Usage, QStringLiteral("\"%1\" is the file's only entry; a file cannot be saved with 0 entries")
