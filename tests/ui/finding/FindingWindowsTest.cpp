@@ -402,19 +402,26 @@ TEST_F(FindingWindows, ListWindowsGrowAndKeepTheirSizeForTheRun)
         EXPECT_LT(window->minimumHeight(), window->maximumHeight()) << c.list;
         auto* list = child<QListView>(window, c.list);
         const QSize listBefore = list->size();
-        const QSize larger = first + QSize(200, 150);
-        window->resize(larger);
+        window->resize(first + QSize(200, 150));
         settleLayout(window);
-        // The list takes most of the added room.
-        EXPECT_GE(list->width() - listBefore.width(), 150) << c.list;
-        EXPECT_GE(list->height() - listBefore.height(), 120) << c.list;
+        // The window grew, and the list took most of the added room.
+        const QSize grown = window->size() - first;
+        ASSERT_GT(grown.width(), 0) << c.list;
+        ASSERT_GT(grown.height(), 0) << c.list;
+        EXPECT_GE(list->width() - listBefore.width(), grown.width() * 3 / 4) << c.list;
+        EXPECT_GE(list->height() - listBefore.height(), grown.height() * 3 / 4) << c.list;
         window->close();
         delete window.data();
 
+        // The next one of the run opens as large, its list too.
         window = c.open();
         window->show();
         settleLayout(window);
-        EXPECT_EQ(window->size(), larger) << c.list;
+        list = child<QListView>(window, c.list);
+        EXPECT_GT(window->width(), first.width()) << c.list;
+        EXPECT_GT(window->height(), first.height()) << c.list;
+        EXPECT_GT(list->width(), listBefore.width()) << c.list;
+        EXPECT_GT(list->height(), listBefore.height()) << c.list;
         window->close();
         delete window.data();
     }

@@ -16,7 +16,6 @@
 #include <QMimeData>
 #include <QFileInfo>
 #include <QAction>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -441,39 +440,41 @@ TEST(QtPrompterStatus, ThePanelShowsInTheMiddleAndTheWindowWaitsWhileItShows)
 
 // A box shows its whole title, and the lines the program wrote stay lines:
 // neither a title longer than the text nor a long line is cut or wrapped.
+// Boxes are compared with each other, as the user sees them side by side.
 TEST(QtPrompterBoxes, TitleAndLinesShowWhole)
 {
     QtPrompter prompter(nullptr);
-    struct Case
-    {
-        QString title;
-        QStringList lines;
-    };
-    const Case cases[] = {
-        {QStringLiteral("Tessarin - Log File Archive Error, a title longer than its text"), {QStringLiteral("x")}},
-        {QStringLiteral("Tessarin - Password Warning"),
-         {QStringLiteral("Your password does not contain any numbers (123) or special characters (@#$)."),
-          QStringLiteral("It is HIGHLY recommended that your password contain at least one of these"),
-          QStringLiteral("types of characters, but it is NOT necessary. Would you like to re-type"),
-          QStringLiteral("your new file password now?")}},
-    };
-    for (const Case& c : cases) {
-        int titleRoom = 0, titleNeeds = 0, labelWidth = 0, widest = 0;
-        const auto answer = whenShown(QStringLiteral("MSG_BOX"), [&](QWidget* box) {
-            QFont bold = box->font();
-            bold.setBold(true);
-            titleRoom = box->width();
-            titleNeeds = QFontMetrics(bold).horizontalAdvance(c.title);
-            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-            labelWidth = label ? label->contentsRect().width() : 0;
-            for (const QString& line : c.lines)
-                widest = qMax(widest, QFontMetrics(label ? label->font() : box->font()).horizontalAdvance(line));
-            static_cast<QDialog*>(box)->accept();
+    // The box's width and its text's height, as shown.
+    auto shown = [&prompter](const QString& title, const QStringList& lines) {
+        QSize box, label;
+        const auto answer = whenShown(QStringLiteral("MSG_BOX"), [&](QWidget* w) {
+            box = w->size();
+            // The text's height as laid out in the width it was given.
+            if (auto* text = w->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                label = QSize(text->width(), text->heightForWidth(text->width()));
+            static_cast<QDialog*>(w)->accept();
         });
-        prompter.message(Message{MsgIcon::Warning, MsgButtons::Ok, c.title, c.lines, MsgAnswer::Ok});
-        EXPECT_GT(titleRoom, titleNeeds) << qPrintable(c.title);
-        EXPECT_GE(labelWidth, widest) << qPrintable(c.title);
-    }
+        prompter.message(Message{MsgIcon::Warning, MsgButtons::Ok, title, lines, MsgAnswer::Ok});
+        return std::make_pair(box, label);
+    };
+    // A long title widens the box beyond what its one-letter text needs.
+    const QString longTitle = QStringLiteral("Tessarin - Log File Archive Error, a title longer than its text");
+    EXPECT_GT(shown(longTitle, {QStringLiteral("x")}).first.width(),
+              shown(QStringLiteral("Tessarin"), {QStringLiteral("x")}).first.width());
+
+    // Four long lines take as many lines on the screen as four short ones.
+    const QStringList warning = {
+        QStringLiteral("Your password does not contain any numbers (123) or special characters (@#$)."),
+        QStringLiteral("It is HIGHLY recommended that your password contain at least one of these"),
+        QStringLiteral("types of characters, but it is NOT necessary. Would you like to re-type"),
+        QStringLiteral("your new file password now?")};
+    const QSize wrapped = shown(QStringLiteral("Tessarin - Password Warning"), warning).second;
+    const QSize unwrapped =
+        shown(QStringLiteral("Tessarin - Password Warning"), {QStringLiteral("a"), QStringLiteral("b"),
+                                                              QStringLiteral("c"), QStringLiteral("d")})
+            .second;
+    ASSERT_TRUE(unwrapped.isValid());
+    EXPECT_EQ(wrapped.height(), unwrapped.height());
 }
 
 // "Decrypting File..." is read while the window waits for the work, so it is
