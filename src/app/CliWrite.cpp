@@ -319,8 +319,12 @@ int add(const Args& a, Io& io)
     OpenedFile f;
     if (const int rc = openInfoFile(a.operands.at(0), Purpose::Write, io, f))
         return rc;
-    if (f.table().count() >= EntryTable::MaxEntries)
-        return fail(io, Failure, QStringLiteral("the file holds %1 entries, the most it can").arg(EntryTable::MaxEntries));
+    // The window's own rule and words, before anything else is asked.
+    CliPrompter full;
+    if (!entryCanBeAdded(f.state, full)) {
+        full.tellAll(io);
+        return Failure;
+    }
     const QDate today = clockOf(io).today();
     EntryInput in;
     QString notes;
