@@ -68,29 +68,26 @@ constexpr unsigned char kSbox[8][4][16] = {
      {2, 1, 14, 7, 4, 10, 8, 13, 15, 12, 9, 0, 3, 5, 6, 11}},
 };
 
-// For every S-box and output bit, the 32 leaves of a multiplexer tree over
-// the six input bits: leaf m (input bits b1..b5 = m) says what the output is
-// as a function of b6: 0, 1, not b6 or b6 (codes 0, 3, 1, 2).
-struct SboxLeaves {
-    unsigned char code[8][4][32];
-    SboxLeaves()
-    {
-        for (int j = 0; j < 8; ++j) {
-            for (int o = 0; o < 4; ++o) {
-                for (int m = 0; m < 32; ++m) {
-                    int bits[2];
-                    for (int b6 = 0; b6 < 2; ++b6) {
-                        const int in = (m << 1) | b6;
-                        const int row = ((in >> 4) & 2) | (in & 1);
-                        const int col = (in >> 1) & 15;
-                        bits[b6] = (kSbox[j][row][col] >> (3 - o)) & 1;
-                    }
-                    code[j][o][m] = static_cast<unsigned char>(bits[0] | bits[1] << 1);
-                }
-            }
-        }
-    }
-};
+// Output bit `o` (0 = most significant) of S-box `j` for the six input bits
+// b1..b6, b1 the most significant bit of `in`.
+constexpr int sboxBit(int j, int o, int in)
+{
+    const int row = ((in >> 4) & 2) | (in & 1);
+    const int col = (in >> 1) & 15;
+    return (kSbox[j][row][col] >> (3 - o)) & 1;
+}
+
+// An output bit of an S-box is a multiplexer tree over b1, b2 and b3 whose
+// eight leaves are functions of b4, b5 and b6. Each leaf is one three-input
+// logic instruction; `leaf` (b1 b2 b3) names it and this gives its truth
+// table, indexed by (b4 << 2) | (b5 << 1) | b6 as the instruction reads it.
+constexpr int leafTable(int j, int o, int leaf)
+{
+    int table = 0;
+    for (int t = 0; t < 8; ++t)
+        table |= sboxBit(j, o, (leaf << 3) | t) << t;
+    return table;
+}
 
 void subkeys(const unsigned char* key, unsigned char out[16][48])
 {
@@ -132,33 +129,56 @@ __attribute__((target("avx512f"))) void transpose(__m512i a[64])
     }
 }
 
-// The eight S-boxes on 48 bitsliced inputs, giving 32 outputs.
-__attribute__((target("avx512f"))) void sboxes(const __m512i x[48], __m512i s[32], const SboxLeaves& leaves)
+template <int J, int O, int Leaf>
+struct LeafTable {
+    static constexpr int value = leafTable(J, O, Leaf);
+};
+
+#define TESSARIN_AVX512 __attribute__((target("avx512f"), always_inline)) inline
+
+// a ? b : c on every bit.
+TESSARIN_AVX512 __m512i choose(__m512i a, __m512i b, __m512i c)
 {
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i ones = _mm512_set1_epi64(-1);
-    for (int j = 0; j < 8; ++j) {
-        const __m512i* in = x + 6 * j;
-        const __m512i b6 = in[5];
-        const __m512i choice[4] = {zero, _mm512_xor_si512(b6, ones), b6, ones};
-        for (int o = 0; o < 4; ++o) {
-            const unsigned char* code = leaves.code[j][o];
-            __m512i level[16];
-            // b5 chooses between leaf pairs, then b4, b3, b2 and b1.
-            for (int q = 0; q < 16; ++q)
-                level[q] = _mm512_ternarylogic_epi64(in[4], choice[code[2 * q + 1]], choice[code[2 * q]], 0xCA);
-            for (int n = 8, v = 3; n >= 1; n >>= 1, --v) {
-                for (int q = 0; q < n; ++q)
-                    level[q] = _mm512_ternarylogic_epi64(in[v], level[2 * q + 1], level[2 * q], 0xCA);
-            }
-            s[4 * j + o] = level[0];
-        }
-    }
+    return _mm512_ternarylogic_epi64(a, b, c, 0xCA);
 }
 
+// Output bit O of S-box J on its six bitsliced inputs in[0..5] (b1..b6).
+template <int J, int O, int... Leaf>
+TESSARIN_AVX512 __m512i sboxOutput(const __m512i* in, std::integer_sequence<int, Leaf...>)
+{
+    const __m512i leaf[8] = {_mm512_ternarylogic_epi64(in[3], in[4], in[5], LeafTable<J, O, Leaf>::value)...};
+    const __m512i by3[4] = {choose(in[2], leaf[1], leaf[0]), choose(in[2], leaf[3], leaf[2]),
+                            choose(in[2], leaf[5], leaf[4]), choose(in[2], leaf[7], leaf[6])};
+    return choose(in[0], choose(in[1], by3[3], by3[2]), choose(in[1], by3[1], by3[0]));
+}
+
+template <int J>
+TESSARIN_AVX512 void sbox(const __m512i* in, __m512i* out)
+{
+    const auto leaves = std::make_integer_sequence<int, 8>();
+    out[0] = sboxOutput<J, 0>(in, leaves);
+    out[1] = sboxOutput<J, 1>(in, leaves);
+    out[2] = sboxOutput<J, 2>(in, leaves);
+    out[3] = sboxOutput<J, 3>(in, leaves);
+}
+
+// The eight S-boxes on 48 bitsliced inputs, giving 32 outputs.
+__attribute__((target("avx512f"))) void sboxes(const __m512i x[48], __m512i s[32])
+{
+    sbox<0>(x, s);
+    sbox<1>(x + 6, s + 4);
+    sbox<2>(x + 12, s + 8);
+    sbox<3>(x + 18, s + 12);
+    sbox<4>(x + 24, s + 16);
+    sbox<5>(x + 30, s + 20);
+    sbox<6>(x + 36, s + 24);
+    sbox<7>(x + 42, s + 28);
+}
+
+#undef TESSARIN_AVX512
+
 // Three passes of 16 rounds on the halves L and R (32 registers each).
-__attribute__((target("avx512f"))) void tripleDes(__m512i* l, __m512i* r, const unsigned char (*keys)[16][48],
-                                                  const SboxLeaves& leaves)
+__attribute__((target("avx512f"))) void tripleDes(__m512i* l, __m512i* r, const unsigned char (*keys)[16][48])
 {
     // Key bits select a mask rather than a branch.
     const __m512i keyMask[2] = {_mm512_setzero_si512(), _mm512_set1_epi64(-1)};
@@ -169,7 +189,7 @@ __attribute__((target("avx512f"))) void tripleDes(__m512i* l, __m512i* r, const 
             const unsigned char* k = keys[pass][round];
             for (int i = 0; i < 48; ++i)
                 x[i] = _mm512_xor_si512(r[kE[i] - 1], keyMask[k[i]]);
-            sboxes(x, s, leaves);
+            sboxes(x, s);
             for (int i = 0; i < 32; ++i)
                 l[i] = _mm512_xor_si512(l[i], s[kP[i] - 1]);
             std::swap(l, r);
@@ -183,7 +203,7 @@ __attribute__((target("avx512f"))) void tripleDes(__m512i* l, __m512i* r, const 
 // The block cipher on up to 512 blocks: `in` and `out` hold big-endian
 // 64-bit blocks.
 __attribute__((target("avx512f"))) void encryptBlocks(const std::uint64_t* in, std::uint64_t* out, int count,
-                                                      const unsigned char (*keys)[16][48], const SboxLeaves& leaves)
+                                                      const unsigned char (*keys)[16][48])
 {
     alignas(64) std::uint64_t rows[64][8];
     __m512i a[64];
@@ -203,7 +223,7 @@ __attribute__((target("avx512f"))) void encryptBlocks(const std::uint64_t* in, s
     }
     // After an odd number of half swaps per pass (17) and three passes, the
     // left half of the result sits in half[1].
-    tripleDes(half[0], half[1], keys, leaves);
+    tripleDes(half[0], half[1], keys);
     const __m512i* pre[2] = {half[1], half[0]};
     for (int i = 0; i < 64; ++i)
         a[kIp[i] - 1] = pre[i / 32][i % 32];
@@ -270,7 +290,6 @@ bool TdesCfbBitslice::available()
 void TdesCfbBitslice::decrypt(const unsigned char* feedback, unsigned char* data, std::size_t count) const
 {
 #ifdef TESSARIN_BITSLICE
-    static const SboxLeaves leaves;
     const std::size_t blocks = count / 8;
     std::uint64_t in[kLanes];
     std::uint64_t stream[kLanes];
@@ -282,7 +301,7 @@ void TdesCfbBitslice::decrypt(const unsigned char* feedback, unsigned char* data
         for (int i = 1; i < n; ++i)
             in[i] = loadBig(at + (i - 1) * 8);
         previous = loadBig(at + (n - 1) * 8);
-        encryptBlocks(in, stream, n, m_subkeys, leaves);
+        encryptBlocks(in, stream, n, m_subkeys);
         for (int i = 0; i < n; ++i) {
             const std::uint64_t plain = loadBig(at + i * 8) ^ stream[i];
             const std::uint64_t bytes = __builtin_bswap64(plain);
