@@ -187,7 +187,7 @@ void writeEntries(JsonText& j, const QVector<EntryRecord>& entries, int from, in
         return keys;
     }();
     for (int i = from; i < to; ++i) {
-        const char* rec = entries.at(i).bytes().constData();
+        const char* rec = entries.at(i).data();
         j.indent(2);
         j.raw("{\n");
         for (int k = 0; k < entryOrder.size(); ++k) {

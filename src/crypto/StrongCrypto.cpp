@@ -1,6 +1,10 @@
 #include "crypto/StrongCrypto.h"
 
+#include <openssl/evp.h>
 #include <sodium.h>
+
+#include <climits>
+#include <cstring>
 
 #include <chrono>
 #include <condition_variable>
@@ -133,25 +137,54 @@ bool deriveKey(GuardedKey& key, const QByteArray& password, const unsigned char*
     return ok;
 }
 
+namespace {
+
+// XChaCha20-Poly1305 is ChaCha20-Poly1305 (RFC 8439) under a subkey: the
+// HChaCha20 of the key and the nonce's first 16 bytes, with the nonce's last
+// 8 bytes after four zero bytes as the nonce. libsodium gives the subkey;
+// OpenSSL's ChaCha20-Poly1305 does the bulk, which on processors with wide
+// vector units is a few times faster. The result is libsodium's own
+// construction, byte for byte.
+bool xchachaPoly(bool sealing, unsigned char* data, std::size_t length, unsigned char* tag,
+                 const unsigned char* associated, std::size_t associatedLength, const unsigned char* nonce,
+                 const GuardedKey& key)
+{
+    if (!ready() || !key.valid() || length > std::size_t(INT_MAX) || associatedLength > std::size_t(INT_MAX))
+        return false;
+    unsigned char subkey[crypto_core_hchacha20_OUTPUTBYTES];
+    unsigned char shortNonce[crypto_aead_chacha20poly1305_IETF_NPUBBYTES] = {};
+    crypto_core_hchacha20(subkey, nonce, key.data(), nullptr);
+    std::memcpy(shortNonce + 4, nonce + crypto_core_hchacha20_INPUTBYTES, sizeof shortNonce - 4);
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    int n = 0;
+    unsigned char rest[TagBytes];
+    bool ok = context && EVP_CipherInit_ex(context, EVP_chacha20_poly1305(), nullptr, subkey, shortNonce, sealing) == 1
+        && (associatedLength == 0 || EVP_CipherUpdate(context, nullptr, &n, associated, int(associatedLength)) == 1)
+        && (length == 0 || EVP_CipherUpdate(context, data, &n, data, int(length)) == 1)
+        && (sealing || EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_AEAD_SET_TAG, TagBytes, tag) == 1)
+        && EVP_CipherFinal_ex(context, rest, &n) == 1
+        && (!sealing || EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_AEAD_GET_TAG, TagBytes, tag) == 1);
+    EVP_CIPHER_CTX_free(context);
+    sodium_memzero(subkey, sizeof subkey);
+    sodium_memzero(shortNonce, sizeof shortNonce);
+    if (!ok && !sealing)
+        sodium_memzero(data, length); // deciphered, but not to be trusted
+    return ok;
+}
+
+} // namespace
+
 bool seal(unsigned char* data, std::size_t length, unsigned char* tag, const unsigned char* associated,
           std::size_t associatedLength, const unsigned char* nonce, const GuardedKey& key)
 {
-    if (!ready() || !key.valid())
-        return false;
-    unsigned long long tagLength = 0;
-    return crypto_aead_xchacha20poly1305_ietf_encrypt_detached(data, tag, &tagLength, data, length, associated,
-                                                               associatedLength, nullptr, nonce, key.data())
-        == 0;
+    return xchachaPoly(true, data, length, tag, associated, associatedLength, nonce, key);
 }
 
 bool open(unsigned char* data, std::size_t length, const unsigned char* tag, const unsigned char* associated,
           std::size_t associatedLength, const unsigned char* nonce, const GuardedKey& key)
 {
-    if (!ready() || !key.valid())
-        return false;
-    return crypto_aead_xchacha20poly1305_ietf_decrypt_detached(data, nullptr, data, length, tag, associated,
-                                                               associatedLength, nonce, key.data())
-        == 0;
+    return xchachaPoly(false, data, length, const_cast<unsigned char*>(tag), associated, associatedLength, nonce,
+                       key);
 }
 
 bool randomBytes(void* to, std::size_t length)

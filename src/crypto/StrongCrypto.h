@@ -96,7 +96,8 @@ bool seal(unsigned char* data, std::size_t length, unsigned char* tag, const uns
           std::size_t associatedLength, const unsigned char* nonce, const GuardedKey& key);
 
 // The reverse: true only when the tag matches the key, nonce, associated
-// data and every byte; `data` is deciphered in place only then.
+// data and every byte; `data` is deciphered in place then, and overwritten
+// with zeros otherwise.
 bool open(unsigned char* data, std::size_t length, const unsigned char* tag, const unsigned char* associated,
           std::size_t associatedLength, const unsigned char* nonce, const GuardedKey& key);
 

@@ -19,7 +19,7 @@ namespace {
 std::string_view titleKey(const EntryRecord& r)
 {
     const FieldLayout& f = EntryField::layout(EntryField::EntryTitle);
-    const char* data = r.bytes().constData() + f.offset;
+    const char* data = r.data() + f.offset;
     int start = 0;
     int length = 0;
     FixedText::trimRange(data, f.width, start, length);

@@ -234,7 +234,7 @@ bool Needle::foundIn(const char* data, int size) const
 
 int categoryCode(const EntryRecord& entry, const Needle& needle)
 {
-    const char* bytes = entry.bytes().constData();
+    const char* bytes = entry.data();
     int code = 0;
     for (const Category& c : kCategories) {
         const FieldLayout& f = EntryField::layout(c.field);
@@ -270,7 +270,7 @@ QVector<Hit> findEntries(const EntryTable& table, const QString& text, const Pro
         // Each record is a block of its own, where the processor's own
         // read-ahead stops: ask for the next one while this one is searched.
         if (i + 1 < table.count()) {
-            const char* next = table.at(i + 1).bytes().constData();
+            const char* next = table.at(i + 1).data();
             for (int line = 0; line < searchedEnd; line += 64)
                 __builtin_prefetch(next + line);
         }
@@ -297,7 +297,7 @@ int firstEntryTitled(const EntryTable& table, const QString& title)
     for (int i = 0; i < table.count(); ++i) {
         int start = 0;
         int length = 0;
-        const char* field = table.at(i).bytes().constData() + f.offset;
+        const char* field = table.at(i).data() + f.offset;
         FixedText::trimRange(field, f.width, start, length);
         if (length == wanted.size() && std::memcmp(field + start, wanted.constData(), size_t(length)) == 0)
             return i;

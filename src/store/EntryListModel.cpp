@@ -26,7 +26,7 @@ void EntryListModel::rebuild(const EntryTable& table)
     m_rows.reserve(table.count());
     const FieldLayout& title = EntryField::layout(EntryField::EntryTitle);
     for (int i = 0; i < table.count(); ++i) {
-        QString text = Cp1252::decode(table.at(i).bytes().constData() + title.offset, title.width);
+        QString text = Cp1252::decode(table.at(i).data() + title.offset, title.width);
         QString key = text.toCaseFolded();
         m_rows.append(Row{std::move(text), std::move(key), i});
     }

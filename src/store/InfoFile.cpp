@@ -170,7 +170,7 @@ QString SUB_GET_CHECKSUM(const EntryTable& table, ProgressSink* observer)
     RecordChecksum sum;
     const int last = table.slotCount() - 1;
     for (int slot = 0; slot <= last; ++slot) {
-        sum.add(table.at(slot).bytes().constData());
+        sum.add(table.at(slot).data());
         if (last > 0)
             progress.set(int(qint64(slot) * 100 / last));
     }
@@ -214,17 +214,17 @@ Error writeContent(QIODevice& device, const HeaderRecord& header, const EntryTab
         piece.append(passwordDigest(key));
         piece.append(InfoFormat::Marker, 5);
     }
-    auto addRecord = [&](const QByteArray& record) {
-        piece.append(record);
+    auto addRecord = [&](const char* record) {
+        piece.append(record, kRecord);
         return !encipher || cipher.encrypt(piece.data() + piece.size() - kRecord, kRecord) == TdesCipher::Ok;
     };
     const Error cipherFailed =
         Error::make(Error::CipherFailed, kSource, QStringLiteral("The file could not be enciphered."));
 
-    if (!addRecord(header.bytes()))
+    if (!addRecord(header.data()))
         return fail(cipherFailed);
     for (int slot = 0; slot <= last; ++slot) {
-        if (!addRecord(table.at(slot).bytes()))
+        if (!addRecord(table.at(slot).data()))
             return fail(cipherFailed);
         if (last > 0)
             progress.set(int(qint64(slot) * 100 / last));

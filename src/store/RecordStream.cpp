@@ -3,6 +3,7 @@
 #include "crypto/TdesBitslice.h"
 #include "crypto/TdesCipher.h"
 #include "store/KeyDerivation.h"
+#include "store/RecordBlock.h"
 #include "store/ProgressSink.h"
 
 #include <QFileDevice>
@@ -48,7 +49,7 @@ int cipherThreads()
 }
 
 // Reads `records` records starting at byte `base` of the source, deciphering
-// them when a file key is given, into their own buffers. The work goes in
+// them when a file key is given, into one block (RecordBlock). The work goes in
 // pieces of 25 records, shared between this thread and a helper: whichever
 // is free takes the next piece, and a deciphered piece needs only the
 // ciphertext block before it, read along with it. This thread also hashes
@@ -60,7 +61,7 @@ public:
     // `fileKey` null: the records are read as they are.
     RecordReader(const RecordSource& source, qint64 base, int records, const QString& fileKey)
         : m_source(source), m_base(base), m_records(records), m_key(fileKey),
-          m_chunks((records + kEventEvery - 1) / kEventEvery), m_buffers(size_t(records)), m_packed(size_t(m_chunks)),
+          m_chunks((records + kEventEvery - 1) / kEventEvery), m_packed(size_t(m_chunks)),
           m_state(new std::atomic<int>[size_t(m_chunks)])
     {
         for (int c = 0; c < m_chunks; ++c)
@@ -72,7 +73,7 @@ public:
     RecordReader(const RecordSource& source, int records, const StrongCrypto::GuardedKey& key,
                  const StrongFile::Head& head)
         : m_source(source), m_base(StrongFile::HeadSize), m_records(records), m_sealKey(&key), m_sealHead(&head),
-          m_chunks((records + kEventEvery - 1) / kEventEvery), m_buffers(size_t(records)), m_packed(size_t(m_chunks)),
+          m_chunks((records + kEventEvery - 1) / kEventEvery), m_packed(size_t(m_chunks)),
           m_state(new std::atomic<int>[size_t(m_chunks)])
     {
         for (int c = 0; c < m_chunks; ++c)
@@ -81,6 +82,13 @@ public:
 
     Error run(ProgressTracker& progress, bool withHelper, FileContent& out)
     {
+        m_block = RecordBlock::make(m_records);
+        if (!m_block) {
+            const int err = errno;
+            return Error::fromErrno(err, kSource,
+                                    QStringLiteral("The file could not be read: %1")
+                                        .arg(QString::fromLocal8Bit(std::strerror(err))));
+        }
         std::thread helper;
         if (withHelper && m_chunks > 1)
             helper = std::thread([this] { work(false); });
@@ -89,17 +97,15 @@ public:
         if (helper.joinable())
             helper.join();
         if (!ok) {
-            for (QByteArray& b : m_buffers)
-                cleanse(b);
             for (QByteArray& b : m_packed)
                 cleanse(b);
-            return m_error;
+            return m_error; // the block is overwritten as it goes
         }
-        out.header = HeaderRecord(FixedRecord::Adopt(), std::move(m_buffers[0]));
+        out.header = HeaderRecord(FixedRecord::Borrow(), m_block, 0);
         out.entries.clear();
         out.entries.reserve(m_records - 1);
         for (int i = 1; i < m_records; ++i)
-            out.entries.append(EntryRecord(FixedRecord::Adopt(), std::move(m_buffers[size_t(i)])));
+            out.entries.append(EntryRecord(FixedRecord::Borrow(), m_block, i));
         out.checksum = m_checksum.finish();
         return {};
     }
@@ -115,8 +121,6 @@ private:
         ThreadCipher cipher;
         if (!m_key.isNull())
             cipher.setUp(m_key);
-        if (m_sealKey)
-            cipher.piece = QByteArray(qsizetype(kEventEvery) * kRecord + StrongCrypto::TagBytes, Qt::Uninitialized);
         QByteArray packScratch;
         int hashed = 0;
         for (;;) {
@@ -149,12 +153,11 @@ private:
     }
 
     // One thread's cipher: the many-blocks decipher where the processor has
-    // it (with a piece-sized buffer for it), the usual cipher otherwise.
+    // it, the usual cipher otherwise.
     struct ThreadCipher {
         std::unique_ptr<TdesCipher> usual;
         std::unique_ptr<TdesCfbBitslice> fast;
         unsigned char vector[8] = {};
-        QByteArray piece;
 
         void setUp(const QString& fileKey)
         {
@@ -166,14 +169,12 @@ private:
                 && TdesCipher::parseHexKey(usual->cipherKey3(), keys[2])
                 && TdesCipher::parseHexKey(usual->initVector(), vector)) {
                 fast = std::make_unique<TdesCfbBitslice>(keys[0], keys[1], keys[2]);
-                piece = QByteArray(8 + qsizetype(kEventEvery) * kRecord, Qt::Uninitialized);
             }
             OPENSSL_cleanse(keys, sizeof keys);
         }
         ~ThreadCipher()
         {
             OPENSSL_cleanse(vector, sizeof vector);
-            cleanse(piece);
         }
     };
 
@@ -181,60 +182,44 @@ private:
     {
         const int first = c * kEventEvery;
         const int count = m_records - first < kEventEvery ? m_records - first : kEventEvery;
-        QByteArray* recs = m_buffers.data() + first;
+        const int bytes = count * kRecord;
+        char* recs = m_block->at(first);
         const qint64 at = m_base + qint64(first) * kRecord;
         Error e;
         if (m_sealKey) {
-            // The sealed piece and its tag, opened in one buffer, then copied
-            // into the records.
+            // The sealed piece is opened where its records belong; its tag
+            // follows it in the file.
             const qint64 sealedAt = m_base + qint64(c) * StrongFile::SealedPiece;
-            const int bytes = count * kRecord;
-            char* buf = cipher->piece.data();
-            e = m_source.readRaw(sealedAt, buf, bytes + StrongCrypto::TagBytes);
-            if (!e && !StrongFile::openPiece(buf, bytes, c, c == m_chunks - 1, *m_sealHead, *m_sealKey))
+            char tag[StrongCrypto::TagBytes];
+            e = m_source.readRaw(sealedAt, recs, bytes);
+            if (!e)
+                e = m_source.readRaw(sealedAt + bytes, tag, StrongCrypto::TagBytes);
+            if (!e && !StrongFile::openPiece(recs, bytes, tag, c, c == m_chunks - 1, *m_sealHead, *m_sealKey))
                 e = Error::make(Error::WrongPasswordOrDamaged, kSource, QStringLiteral("Wrong password or damaged file."));
-            if (!e) {
-                for (int i = 0; i < count; ++i)
-                    recs[i] = QByteArray(buf + qsizetype(i) * kRecord, kRecord);
-            }
-            OPENSSL_cleanse(buf, size_t(bytes));
-        } else if (cipher && cipher->fast) {
-            // The piece with the ciphertext block before it, deciphered in
-            // one buffer, then copied into the records.
-            char* buf = cipher->piece.data();
-            const int bytes = count * kRecord;
-            if (first > 0) {
-                e = m_source.readRaw(at - 8, buf, bytes + 8);
-            } else {
-                std::memcpy(buf, cipher->vector, 8);
-                e = m_source.readRaw(at, buf + 8, bytes);
-            }
-            if (!e) {
-                cipher->fast->decrypt(reinterpret_cast<const unsigned char*>(buf),
-                                      reinterpret_cast<unsigned char*>(buf + 8), size_t(bytes));
-                for (int i = 0; i < count; ++i)
-                    recs[i] = QByteArray(buf + 8 + qsizetype(i) * kRecord, kRecord);
-                OPENSSL_cleanse(buf + 8, size_t(bytes));
-            }
         } else {
-            for (int i = 0; i < count; ++i)
-                recs[i] = QByteArray(kRecord, Qt::Uninitialized);
+            // Deciphering a piece needs only the ciphertext block before it
+            // (the vector at the file's start), read along with it.
             unsigned char before[8];
             const bool chained = cipher && first > 0;
-            e = m_source.read(at, recs, count, chained ? before : nullptr);
-            if (!e && cipher) {
+            e = m_source.read(at, recs, bytes, chained ? before : nullptr);
+            if (!e && cipher && cipher->fast) {
+                cipher->fast->decrypt(chained ? before : cipher->vector, reinterpret_cast<unsigned char*>(recs),
+                                      size_t(bytes));
+            } else if (!e && cipher) {
                 if (chained)
                     cipher->usual->setFeedback(before);
                 else
                     cipher->usual->desReset();
                 for (int i = 0; i < count && !e; ++i) {
-                    if (cipher->usual->decrypt(recs[i].data(), kRecord) != TdesCipher::Ok)
+                    if (cipher->usual->decrypt(recs + qsizetype(i) * kRecord, kRecord) != TdesCipher::Ok)
                         e = Error::make(Error::CipherFailed, kSource,
                                         QStringLiteral("The file could not be deciphered."));
                 }
             }
         }
-        if (!e)
+        if (e)
+            OPENSSL_cleanse(recs, size_t(bytes));
+        else
             pack(c, first, count, packScratch);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -264,7 +249,7 @@ private:
             scratch = QByteArray(qsizetype(kEventEvery) * kRecord, Qt::Uninitialized);
         int used = 0;
         for (int i = first == 0 ? 1 : 0; i < count; ++i)
-            used += RecordChecksum::pack(m_buffers[size_t(first + i)].constData(), scratch.data() + used);
+            used += RecordChecksum::pack(m_block->at(first + i), scratch.data() + used);
         m_packed[size_t(c)] = QByteArray(scratch.constData(), used);
         OPENSSL_cleanse(scratch.data(), size_t(used));
     }
@@ -276,7 +261,7 @@ private:
     const StrongCrypto::GuardedKey* m_sealKey = nullptr;
     const StrongFile::Head* m_sealHead = nullptr;
     const int m_chunks;
-    std::vector<QByteArray> m_buffers;
+    std::shared_ptr<RecordBlock> m_block;
     std::vector<QByteArray> m_packed; // per piece, until hashed
     std::unique_ptr<std::atomic<int>[]> m_state;
     std::atomic<int> m_next{0};

@@ -111,7 +111,7 @@ private:
 };
 
 // Where the records come from: a regular file, read by position straight
-// into the records' own buffers, or bytes already in memory.
+// into the records' block, or bytes already in memory.
 class RecordSource
 {
 public:
@@ -120,33 +120,23 @@ public:
     qint64 size() const { return m_size; }
 
     // `length` bytes from `offset` on.
-    Error readRaw(qint64 offset, char* to, int length) const
-    {
-        if (m_bytes) {
-            std::memcpy(to, m_bytes + offset, size_t(length));
-            return {};
-        }
-        iovec iov{to, size_t(length)};
-        return readVector(&iov, 1, offset);
-    }
+    Error readRaw(qint64 offset, char* to, int length) const { return read(offset, to, length, nullptr); }
 
-    // Fills `count` record buffers (kRecord bytes each) from byte `offset`
-    // on; with `before`, also the 8 bytes that precede `offset`.
-    Error read(qint64 offset, QByteArray* records, int count, unsigned char* before) const
+    // Fills `length` bytes at `to` from byte `offset` on; with `before`,
+    // also the 8 bytes that precede `offset`.
+    Error read(qint64 offset, char* to, int length, unsigned char* before) const
     {
         if (m_bytes) {
             if (before)
                 std::memcpy(before, m_bytes + offset - 8, 8);
-            for (int i = 0; i < count; ++i)
-                std::memcpy(records[i].data(), m_bytes + offset + qint64(i) * kRecord, kRecord);
+            std::memcpy(to, m_bytes + offset, size_t(length));
             return {};
         }
-        iovec iov[kEventEvery + 1];
+        iovec iov[2];
         int n = 0;
         if (before)
             iov[n++] = {before, 8};
-        for (int i = 0; i < count; ++i)
-            iov[n++] = {records[i].data(), size_t(kRecord)};
+        iov[n++] = {to, size_t(length)};
         return readVector(iov, n, before ? offset - 8 : offset);
     }
 

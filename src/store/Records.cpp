@@ -2,6 +2,7 @@
 
 #include "store/Cp1252.h"
 #include "store/FixedText.h"
+#include "store/RecordBlock.h"
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
@@ -10,6 +11,7 @@
 #include <QLocale>
 
 #include <array>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -70,24 +72,95 @@ FixedRecord::FixedRecord(Adopt, QByteArray&& bytes)
         m_bytes = FixedText::fit(m_bytes, Size);
 }
 
+FixedRecord::FixedRecord(Borrow, std::shared_ptr<RecordBlock> block, int index)
+    : m_bytes(QByteArray::fromRawData(block->at(index), Size)), m_block(std::move(block)), m_index(index)
+{
+    m_block->take(m_index);
+}
+
+FixedRecord::FixedRecord(const FixedRecord& other)
+    : m_bytes(other.m_bytes), m_block(other.m_block), m_index(other.m_index)
+{
+    if (m_block)
+        m_block->take(m_index);
+}
+
+FixedRecord::FixedRecord(FixedRecord&& other) noexcept
+    : m_bytes(std::move(other.m_bytes)), m_block(std::move(other.m_block)), m_index(other.m_index)
+{
+    other.m_index = -1;
+}
+
+FixedRecord& FixedRecord::operator=(const FixedRecord& other)
+{
+    if (this != &other) {
+        if (other.m_block)
+            other.m_block->take(other.m_index);
+        letGo();
+        m_bytes = other.m_bytes;
+        m_block = other.m_block;
+        m_index = other.m_index;
+    }
+    return *this;
+}
+
+FixedRecord& FixedRecord::operator=(FixedRecord&& other) noexcept
+{
+    if (this != &other) {
+        letGo();
+        m_bytes = std::move(other.m_bytes);
+        m_block = std::move(other.m_block);
+        m_index = other.m_index;
+        other.m_index = -1;
+    }
+    return *this;
+}
+
+FixedRecord::~FixedRecord()
+{
+    letGo();
+}
+
+void FixedRecord::letGo()
+{
+    if (!m_block)
+        return;
+    m_bytes = QByteArray();
+    m_block->letGo(m_index);
+    m_block.reset();
+    m_index = -1;
+}
+
+bool FixedRecord::operator==(const FixedRecord& o) const
+{
+    return std::memcmp(data(), o.data(), Size) == 0;
+}
+
 QByteArray FixedRecord::value(const FieldLayout& f) const
 {
     int start = 0;
     int length = 0;
-    FixedText::trimRange(m_bytes.constData() + f.offset, f.width, start, length);
-    return m_bytes.mid(f.offset + start, length);
+    FixedText::trimRange(data() + f.offset, f.width, start, length);
+    return QByteArray(data() + f.offset + start, length);
 }
 
 QString FixedRecord::text(const FieldLayout& f) const
 {
     int start = 0;
     int length = 0;
-    FixedText::trimRange(m_bytes.constData() + f.offset, f.width, start, length);
-    return Cp1252::decode(m_bytes.constData() + f.offset + start, length);
+    FixedText::trimRange(data() + f.offset, f.width, start, length);
+    return Cp1252::decode(data() + f.offset + start, length);
 }
 
 void FixedRecord::setRaw(const FieldLayout& f, const QByteArray& value)
 {
+    if (m_block) {
+        // A change takes a copy of its own; the block's bytes stay with the
+        // records still reading them.
+        QByteArray own(data(), Size);
+        letGo();
+        m_bytes = std::move(own);
+    }
     FixedText::store(m_bytes.data() + f.offset, f.width, value);
 }
 
@@ -98,10 +171,19 @@ void FixedRecord::setText(const FieldLayout& f, const QString& value)
 
 void FixedRecord::wipe()
 {
-    // Only this record's own copy: a shared buffer is someone else's to wipe.
-    if (m_bytes.isDetached())
+    // Only this record's own copy: a shared buffer is someone else's to wipe
+    // (a block's record is overwritten by the last record letting go).
+    if (m_block)
+        letGo();
+    else if (m_bytes.isDetached())
         OPENSSL_cleanse(m_bytes.data(), size_t(m_bytes.size()));
-    m_bytes = QByteArray(Size, ' ');
+    m_bytes = blank();
+}
+
+const QByteArray& FixedRecord::blank()
+{
+    static const QByteArray spaces(Size, ' ');
+    return spaces;
 }
 
 const FieldLayout& EntryField::layout(Id id)

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 // The two fixed-width records of an information file. Both are 2616 bytes of
 // Windows-1252 text, fields back to back, each padded with spaces.
 
@@ -14,23 +16,40 @@ struct FieldLayout
     int width;
 };
 
+class RecordBlock;
+
 class FixedRecord
 {
 public:
     static constexpr int Size = 2616;
 
-    FixedRecord() : m_bytes(Size, ' ') {}
+    // A blank record: every field spaces.
+    FixedRecord() : m_bytes(blank()) {}
     // Takes exactly Size bytes from `data`.
     explicit FixedRecord(const char* data) : m_bytes(data, Size) {}
     // Takes over `bytes` as the record's own buffer, without copying; a
     // buffer of another length is cut or filled with spaces to Size.
     struct Adopt {};
     FixedRecord(Adopt, QByteArray&& bytes);
+    // Record `index` of `block`, read where it lies. The record and its
+    // copies share those bytes until one of them changes (that one then
+    // takes a copy of its own); the last to let go overwrites them.
+    struct Borrow {};
+    FixedRecord(Borrow, std::shared_ptr<RecordBlock> block, int index);
 
-    const QByteArray& bytes() const { return m_bytes; }
+    FixedRecord(const FixedRecord& other);
+    FixedRecord(FixedRecord&& other) noexcept;
+    FixedRecord& operator=(const FixedRecord& other);
+    FixedRecord& operator=(FixedRecord&& other) noexcept;
+    ~FixedRecord();
+
+    // The Size bytes, valid while the record lives unchanged.
+    const char* data() const { return m_bytes.constData(); }
+    // A copy of the Size bytes.
+    QByteArray bytes() const { return m_block ? QByteArray(data(), Size) : m_bytes; }
 
     // The whole field as stored, trailing spaces included.
-    QByteArray raw(const FieldLayout& f) const { return m_bytes.mid(f.offset, f.width); }
+    QByteArray raw(const FieldLayout& f) const { return QByteArray(data() + f.offset, f.width); }
     // The stored value without leading and trailing spaces.
     QByteArray value(const FieldLayout& f) const;
     QString text(const FieldLayout& f) const;
@@ -41,10 +60,17 @@ public:
     // Overwrites the bytes before they are released (records that held secrets).
     void wipe();
 
-    bool operator==(const FixedRecord& o) const { return m_bytes == o.m_bytes; }
+    bool operator==(const FixedRecord& o) const;
 
-protected:
-    QByteArray m_bytes;
+private:
+    // Gives up the block's record: the last user overwrites it.
+    void letGo();
+    // One blank record's bytes, shared until a record changes them.
+    static const QByteArray& blank();
+
+    QByteArray m_bytes; // own bytes, or a view of m_block's record
+    std::shared_ptr<RecordBlock> m_block;
+    int m_index = -1;
 };
 
 namespace EntryField {

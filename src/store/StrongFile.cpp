@@ -94,11 +94,13 @@ qint64 recordsIn(qint64 size)
     return whole * RecordsPerPiece + (rest - TagBytes) / kRecord;
 }
 
-bool openPiece(char* data, int bytes, qint64 index, bool last, const Head& head, const GuardedKey& key)
+bool openPiece(char* data, int bytes, const char* tag, qint64 index, bool last, const Head& head,
+               const GuardedKey& key)
 {
     const PieceSeal seal(head, index, last);
     auto* d = reinterpret_cast<unsigned char*>(data);
-    return StrongCrypto::open(d, size_t(bytes), d + bytes, seal.associated, sizeof seal.associated, seal.nonce, key);
+    return StrongCrypto::open(d, size_t(bytes), reinterpret_cast<const unsigned char*>(tag), seal.associated,
+                              sizeof seal.associated, seal.nonce, key);
 }
 
 bool startsStrong(const char* bytes, qint64 size)
@@ -207,7 +209,7 @@ Error unlock(const RecordSource& source, const QByteArray& password, GuardedKey&
     const int count = int(qMin<qint64>(records, RecordsPerPiece));
     QByteArray piece(qsizetype(count) * kRecord + TagBytes, Qt::Uninitialized);
     Error e = source.readRaw(HeadSize, piece.data(), int(piece.size()));
-    if (!e && !openPiece(piece.data(), count * kRecord, 0, records <= RecordsPerPiece, head, key))
+    if (!e && !openPiece(piece.data(), count * kRecord, piece.constData() + qsizetype(count) * kRecord, 0, records <= RecordsPerPiece, head, key))
         e = damaged();
     StrongCrypto::zero(piece.data(), size_t(piece.size()));
     if (e)
@@ -251,7 +253,7 @@ Error write(QIODevice& device, const HeaderRecord& header, const EntryTable& tab
     const qint64 total = qint64(kRecord) * records + qint64(TagBytes) * pieces;
     QByteArray data;
     bool laidOut = false;
-    auto recordAt = [&](int r) { return r == 0 ? header.bytes().constData() : table.at(r - 1).bytes().constData(); };
+    auto recordAt = [&](int r) { return r == 0 ? header.data() : table.at(r - 1).data(); };
     auto pieceAt = [&](int p) { return data.data() + qint64(p) * SealedPiece; };
     auto layOut = [&] {
         laidOut = true;

@@ -72,9 +72,10 @@ bool startsStrong(const char* bytes, qint64 size);
 // does not compute. `size` counts the bytes at `bytes` (at least HeadSize).
 Error parseHead(const char* bytes, qint64 size, Head& head);
 
-// Opens sealed piece `index` in place: `bytes` of records at `data`, its
-// tag after them. True only when the tag matches.
-bool openPiece(char* data, int bytes, qint64 index, bool last, const Head& head, const StrongCrypto::GuardedKey& key);
+// Opens sealed piece `index` in place: `bytes` of records at `data`, with
+// its TagBytes tag at `tag`. True only when the tag matches.
+bool openPiece(char* data, int bytes, const char* tag, qint64 index, bool last, const Head& head,
+               const StrongCrypto::GuardedKey& key);
 
 // The bytes Argon2id derives from: the trimmed password as the header's
 // File Password field stores it (Windows-1252, at most its 128 characters),

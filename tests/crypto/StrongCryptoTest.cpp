@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sodium.h>
+
 #include <cstring>
 
 namespace {
@@ -153,6 +155,38 @@ TEST(StrongCrypto, XChaCha20Poly1305GivesLibsodiumsPublishedOutputs)
         ASSERT_TRUE(open(reinterpret_cast<unsigned char*>(data.data()), length, tag, bytes(ad), size_t(ad.size()),
                          bytes(kNonce), key));
         EXPECT_EQ(data, QByteArray(kMessage));
+    }
+}
+
+// The cipher's wide-vector paths depend on the length: every length around
+// their block sizes, up to a whole piece of records, seals as libsodium's
+// own XChaCha20-Poly1305 does and opens again.
+TEST(StrongCrypto, SealsAsLibsodiumDoesAtEveryLength)
+{
+    const GuardedKey key = aeadKey();
+    for (const size_t length : {0, 1, 15, 16, 63, 64, 65, 255, 256, 511, 512, 1023, 4097, 65400}) {
+        QByteArray message(int(length), Qt::Uninitialized);
+        for (size_t i = 0; i < length; ++i)
+            message[int(i)] = char(i * 7 + 3);
+        QByteArray theirs = message;
+        unsigned char theirTag[TagBytes];
+        unsigned long long tagLength = 0;
+        ASSERT_EQ(crypto_aead_xchacha20poly1305_ietf_encrypt_detached(
+                      reinterpret_cast<unsigned char*>(theirs.data()), theirTag, &tagLength, bytes(message), length,
+                      bytes(kAssociated), size_t(kAssociated.size()), nullptr, bytes(kNonce), key.data()),
+                  0);
+        QByteArray ours = message;
+        unsigned char ourTag[TagBytes];
+        ASSERT_TRUE(seal(reinterpret_cast<unsigned char*>(ours.data()), length, ourTag, bytes(kAssociated),
+                         size_t(kAssociated.size()), bytes(kNonce), key));
+        EXPECT_EQ(ours, theirs) << length;
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(ourTag), TagBytes),
+                  QByteArray(reinterpret_cast<const char*>(theirTag), TagBytes))
+            << length;
+        ASSERT_TRUE(open(reinterpret_cast<unsigned char*>(ours.data()), length, ourTag, bytes(kAssociated),
+                         size_t(kAssociated.size()), bytes(kNonce), key))
+            << length;
+        EXPECT_EQ(ours, message) << length;
     }
 }
 
