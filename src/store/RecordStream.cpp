@@ -83,12 +83,8 @@ public:
     Error run(ProgressTracker& progress, bool withHelper, FileContent& out)
     {
         m_block = RecordBlock::make(m_records);
-        if (!m_block) {
-            const int err = errno;
-            return Error::fromErrno(err, kSource,
-                                    QStringLiteral("The file could not be read: %1")
-                                        .arg(QString::fromLocal8Bit(std::strerror(err))));
-        }
+        if (!m_block)
+            return readFailed(errno);
         std::thread helper;
         if (withHelper && m_chunks > 1)
             helper = std::thread([this] { work(false); });
@@ -286,6 +282,13 @@ Error fileTooLarge(qint64 size)
                        QStringLiteral("The file is too large to be an information file (%1 bytes; at most %2).")
                            .arg(size)
                            .arg(kLargestFile));
+}
+
+Error readFailed(int err)
+{
+    return Error::fromErrno(err, kSource,
+                            QStringLiteral("The file could not be read: %1")
+                                .arg(QString::fromLocal8Bit(std::strerror(err))));
 }
 
 Error tooManyEntries(qint64 records)

@@ -39,6 +39,8 @@ constexpr qint64 kLargestFile = kLargestRead + 2;
 
 Error fileTooShort(qint64 size);
 Error fileTooLarge(qint64 size);
+// "The file could not be read: " and the system's reason for `err`.
+Error readFailed(int err);
 
 // Writes `length` bytes to `device` at its end (`written` bytes are there
 // already and grow by `length`). On a file the bytes are handed to the disk
@@ -148,12 +150,8 @@ private:
             const ssize_t got = ::preadv(m_fd, iov + first, n - first, at);
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got < 0) {
-                const int err = errno;
-                return Error::fromErrno(err, QStringLiteral("Tessarin"),
-                                        QStringLiteral("The file could not be read: %1")
-                                            .arg(QString::fromLocal8Bit(std::strerror(err))));
-            }
+            if (got < 0)
+                return readFailed(errno);
             if (got == 0)
                 return Error::make(Error::ReadFailed, QStringLiteral("Tessarin"),
                                    QStringLiteral("The file became shorter while it was being read."));
