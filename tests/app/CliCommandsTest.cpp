@@ -6,6 +6,7 @@
 #include "entries/DateText.h"
 #include "store/Clock.h"
 #include "store/InfoFile.h"
+#include "ScratchFolder.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -58,20 +59,10 @@ QByteArray fixtureDescription()
         .toUtf8();
 }
 
-class CliCommands : public ::testing::Test
+class CliCommands : public ::testing::Test, protected ScratchFolder
 {
 protected:
-    QTemporaryDir dir;
     QTemporaryDir data; // the program directory's parent: no running Tessarin there
-
-    QString path(const QString& name) const { return dir.filePath(name); }
-    QString write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile f(path(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return f.fileName();
-    }
 
     // The program with `input` as standard input (a pipe: passwords are read
     // as its lines), without a desktop unless `env` gives one.

@@ -5,6 +5,7 @@
 #include "store/InfoFile.h"
 
 #include "ChildProcess.h"
+#include "ScratchFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,18 +55,9 @@ struct Session {
     int run(const QStringList& args) { return Cli::run(args, io); }
 };
 
-class CliTest : public ::testing::Test
+class CliTest : public ::testing::Test, protected ScratchFolder
 {
 protected:
-    QTemporaryDir dir;
-    QString path(const QString& name) const { return dir.filePath(name); }
-    QString write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile f(path(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return f.fileName();
-    }
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
 };
 
