@@ -185,12 +185,17 @@ void openChosenFile(CommandContext& c, const QString& path, bool sendBehind)
 void SUB_OPEN_FILE(CommandContext& c, const QString& path)
 {
     c.prompter.processEvents();
+    // Nothing was opened: leave the waiting state (or the start) behind.
+    const auto nothingOpened = [&c] {
+        if (isOn(c.state.config.START_MINIMIZED) && c.state.stateTag == RunState::Start)
+            c.host.minimizeMain();
+        c.state.stateTag = RunState::Saved; // nothing is open and nothing is unsaved
+    };
     FileHead head;
     if (Error e = readHeadOfFile(path, head)) {
         showStandardError(c.prompter, e, ErrorPlace::OpenFile);
-        // Nothing was opened: leave the waiting state behind as well.
-        if (c.state.stateTag == RunState::Open)
-            c.state.stateTag = RunState::Saved;
+        if (c.state.stateTag == RunState::Open || c.state.stateTag == RunState::Start)
+            nothingOpened();
         return;
     }
     if (!head.encrypted) {
@@ -200,11 +205,8 @@ void SUB_OPEN_FILE(CommandContext& c, const QString& path)
     bool gaveUp = false;
     const std::optional<QString> key = askFileKey(c, path, head.storedDigest, &gaveUp);
     if (!key) {
-        if (gaveUp)
-            return; // the fifth wrong password closed the file
-        if (isOn(c.state.config.START_MINIMIZED) && c.state.stateTag == RunState::Start)
-            c.host.minimizeMain();
-        c.state.stateTag = RunState::Saved; // nothing is open and nothing is unsaved
+        if (!gaveUp) // the fifth wrong password closed the file
+            nothingOpened();
         return;
     }
     c.host.focusMain();

@@ -44,9 +44,13 @@ void SUB_STARTUP(CommandContext& c)
             const MainHold hold = holdMain(&c.host);
             c.prompter.processEvents();
             FileHead head;
-            // A file too short to carry the head is read as a plain file; the
-            // load then reports what is wrong with it.
-            if (readHeadOfFile(lastFile, head) || !head.encrypted) {
+            const Error headError = readHeadOfFile(lastFile, head);
+            if (headError.number == Error::UnsupportedForm) {
+                // A strong file of a later version: the open names it.
+                SUB_OPEN_FILE(c, lastFile);
+            } else if (headError || !head.encrypted) {
+                // A file too short to carry the head is read as a plain file;
+                // the load then reports what is wrong with it.
                 SUB_LOAD_FILE(c, lastFile, QStringLiteral("*"));
             } else {
                 if (c.host.alwaysOnTop()) {

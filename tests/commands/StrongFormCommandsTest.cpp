@@ -7,6 +7,7 @@
 
 #include "commands/FileAdminCommands.h"
 #include "commands/ImportCommands.h"
+#include "commands/StartupShutdown.h"
 #include "store/FixedText.h"
 #include "store/KeyDerivation.h"
 
@@ -161,6 +162,40 @@ TEST_F(StrongForm, ImportReadsAStrongSourceIntoAClassicFileAndTheReverse)
     MNU_IMPORT(ctx);
     EXPECT_EQ(state.file.table.count(), 2);
     EXPECT_TRUE(savesStrong(state.file));
+}
+
+} // namespace
+
+namespace {
+
+// A strong file of a later version is refused with its version named,
+// whether it is opened or reopened at start-up, and no password is asked.
+TEST_F(StrongForm, ALaterVersionIsNamedWhenOpenedAndAtStartUp)
+{
+    const QString file = writeStrongFile(QStringLiteral("Later"), {QStringLiteral("one")});
+    QByteArray bytes = readAll(file);
+    bytes[16] = 2; // the version, little-endian
+    writeAll(file, bytes);
+    const auto refused = [&](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_FALSE(state.fileOpen);
+        EXPECT_EQ(windows.passwordDialogs, 0);
+        ASSERT_EQ(prompter.messages.size(), 1);
+        EXPECT_TRUE(prompter.messages[0].lines.join(QLatin1Char(' ')).contains(QStringLiteral("version 2")))
+            << prompter.messages[0].lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(windows.mainEnabled);
+        prompter.messages.clear();
+    };
+    prompter.openFiles.enqueue(file);
+    MNU_OPEN(ctx);
+    refused("Open");
+
+    state.stateTag = RunState::Start;
+    state.config.FIRST_RUN = 0;
+    state.config.LAST_FILE = file;
+    mainActivated(ctx);
+    refused("the last file at start-up");
+    EXPECT_EQ(state.stateTag, RunState::Saved);
 }
 
 } // namespace
