@@ -55,8 +55,7 @@ void CategoryPanel::keyPressEvent(QKeyEvent* event)
     // The keyboard holds a category as the mouse does: shown while Space is
     // down.
     if (event->key() == Qt::Key_Space) {
-        if (!event->isAutoRepeat() && !m_keyDown && isEnabled()) {
-            m_keyDown = true;
+        if (isEnabled() && m_space.press(event)) {
             setLook(Look::Pressed);
             Q_EMIT pressed(Qt::LeftButton);
         }
@@ -68,8 +67,7 @@ void CategoryPanel::keyPressEvent(QKeyEvent* event)
 void CategoryPanel::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Space) {
-        if (!event->isAutoRepeat() && m_keyDown) {
-            m_keyDown = false;
+        if (m_space.release(event)) {
             setLook(Look::Resting);
             Q_EMIT released(Qt::LeftButton);
         }
@@ -80,8 +78,7 @@ void CategoryPanel::keyReleaseEvent(QKeyEvent* event)
 
 void CategoryPanel::focusOutEvent(QFocusEvent* event)
 {
-    if (m_keyDown) {
-        m_keyDown = false;
+    if (m_space.leave()) {
         setLook(Look::Resting);
         Q_EMIT released(Qt::LeftButton);
     }

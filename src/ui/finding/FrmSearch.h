@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/PanelButton.h"
+#include "ui/widgets/SpaceHold.h"
 
 #include <QDialog>
 
@@ -30,7 +31,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool m_keyDown = false;
+    SpaceHold m_space;
 };
 
 // FRM_SEARCH: finds every entry whose title, general information, user name,

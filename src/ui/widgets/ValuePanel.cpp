@@ -92,10 +92,8 @@ void ValuePanel::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (m_heldByKeyboard && plain && k == Qt::Key_Space) {
-        if (!event->isAutoRepeat() && !m_spaceHeld) {
-            m_spaceHeld = true;
+        if (m_space.press(event))
             Q_EMIT pressed(Qt::LeftButton);
-        }
         return;
     }
     BevelPanel::keyPressEvent(event);
@@ -104,10 +102,8 @@ void ValuePanel::keyPressEvent(QKeyEvent* event)
 void ValuePanel::keyReleaseEvent(QKeyEvent* event)
 {
     if (m_heldByKeyboard && event->key() == Qt::Key_Space) {
-        if (!event->isAutoRepeat() && m_spaceHeld) {
-            m_spaceHeld = false;
+        if (m_space.release(event))
             Q_EMIT released(Qt::LeftButton);
-        }
         return;
     }
     BevelPanel::keyReleaseEvent(event);
@@ -116,10 +112,8 @@ void ValuePanel::keyReleaseEvent(QKeyEvent* event)
 void ValuePanel::focusOutEvent(QFocusEvent* event)
 {
     // Leaving the panel lets go of a held Space.
-    if (m_spaceHeld) {
-        m_spaceHeld = false;
+    if (m_space.leave())
         Q_EMIT released(Qt::LeftButton);
-    }
     BevelPanel::focusOutEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/BevelPanel.h"
+#include "ui/widgets/SpaceHold.h"
 
 // A value panel of a view: a bevelled panel under a caption. A screen reader
 // hears the caption together with the value shown ("Entry Title: Bank"); a
@@ -65,7 +66,7 @@ private:
     QString m_secretMarker;
     bool m_activatable = false;
     bool m_heldByKeyboard = false;
-    bool m_spaceHeld = false;
+    SpaceHold m_space;
 
     void followTabStop();
 };
