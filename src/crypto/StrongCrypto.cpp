@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -139,12 +140,15 @@ bool deriveKey(GuardedKey& key, const QByteArray& password, const unsigned char*
 
 namespace {
 
+std::atomic<bool> g_openSslOff{false};
+
 // XChaCha20-Poly1305 is ChaCha20-Poly1305 (RFC 8439) under a subkey: the
 // HChaCha20 of the key and the nonce's first 16 bytes, with the nonce's last
 // 8 bytes after four zero bytes as the nonce. libsodium gives the subkey;
 // OpenSSL's ChaCha20-Poly1305 does the bulk, which on processors with wide
 // vector units is a few times faster. The result is libsodium's own
-// construction, byte for byte.
+// construction, byte for byte. Where OpenSSL does not offer the cipher (a
+// build or mode without it), libsodium does all of it.
 bool xchachaPoly(bool sealing, unsigned char* data, std::size_t length, unsigned char* tag,
                  const unsigned char* associated, std::size_t associatedLength, const unsigned char* nonce,
                  const GuardedKey& key)
@@ -155,24 +159,41 @@ bool xchachaPoly(bool sealing, unsigned char* data, std::size_t length, unsigned
     unsigned char shortNonce[crypto_aead_chacha20poly1305_IETF_NPUBBYTES] = {};
     crypto_core_hchacha20(subkey, nonce, key.data(), nullptr);
     std::memcpy(shortNonce + 4, nonce + crypto_core_hchacha20_INPUTBYTES, sizeof shortNonce - 4);
-    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    EVP_CIPHER_CTX* context = g_openSslOff.load() ? nullptr : EVP_CIPHER_CTX_new();
+    const bool offered =
+        context && EVP_CipherInit_ex(context, EVP_chacha20_poly1305(), nullptr, subkey, shortNonce, sealing) == 1;
     int n = 0;
     unsigned char rest[TagBytes];
-    bool ok = context && EVP_CipherInit_ex(context, EVP_chacha20_poly1305(), nullptr, subkey, shortNonce, sealing) == 1
-        && (associatedLength == 0 || EVP_CipherUpdate(context, nullptr, &n, associated, int(associatedLength)) == 1)
-        && (length == 0 || EVP_CipherUpdate(context, data, &n, data, int(length)) == 1)
-        && (sealing || EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_AEAD_SET_TAG, TagBytes, tag) == 1)
-        && EVP_CipherFinal_ex(context, rest, &n) == 1
-        && (!sealing || EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_AEAD_GET_TAG, TagBytes, tag) == 1);
+    bool ok = false;
+    if (offered) {
+        ok = (associatedLength == 0 || EVP_CipherUpdate(context, nullptr, &n, associated, int(associatedLength)) == 1)
+            && (length == 0 || EVP_CipherUpdate(context, data, &n, data, int(length)) == 1)
+            && (sealing || EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_AEAD_SET_TAG, TagBytes, tag) == 1)
+            && EVP_CipherFinal_ex(context, rest, &n) == 1
+            && (!sealing || EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_AEAD_GET_TAG, TagBytes, tag) == 1);
+    } else if (sealing) {
+        ok = crypto_aead_chacha20poly1305_ietf_encrypt_detached(data, tag, nullptr, data, length, associated,
+                                                                associatedLength, nullptr, shortNonce, subkey)
+            == 0;
+    } else {
+        ok = crypto_aead_chacha20poly1305_ietf_decrypt_detached(data, nullptr, data, length, tag, associated,
+                                                                associatedLength, shortNonce, subkey)
+            == 0;
+    }
     EVP_CIPHER_CTX_free(context);
     sodium_memzero(subkey, sizeof subkey);
     sodium_memzero(shortNonce, sizeof shortNonce);
     if (!ok && !sealing)
-        sodium_memzero(data, length); // deciphered, but not to be trusted
+        sodium_memzero(data, length); // deciphered, or not, but not to be trusted
     return ok;
 }
 
 } // namespace
+
+void setOpenSslTurnedOff(bool off)
+{
+    g_openSslOff.store(off);
+}
 
 bool seal(unsigned char* data, std::size_t length, unsigned char* tag, const unsigned char* associated,
           std::size_t associatedLength, const unsigned char* nonce, const GuardedKey& key)

@@ -101,6 +101,10 @@ bool seal(unsigned char* data, std::size_t length, unsigned char* tag, const uns
 bool open(unsigned char* data, std::size_t length, const unsigned char* tag, const unsigned char* associated,
           std::size_t associatedLength, const unsigned char* nonce, const GuardedKey& key);
 
+// Makes seal() and open() leave OpenSSL out while `off`, as where it does
+// not offer ChaCha20-Poly1305 (so tests can run that path).
+void setOpenSslTurnedOff(bool off);
+
 // Bytes from the operating system's cryptographic source; false when
 // libsodium could not start.
 bool randomBytes(void* to, std::size_t length);

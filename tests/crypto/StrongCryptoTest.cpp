@@ -12,6 +12,7 @@
 #include <sodium.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -138,24 +139,37 @@ const QByteArray kSealedWithout = hex(
     "bfc8a7ff5126faeebbb55805ee9c1cf2ce5a57263287aec5780f04ec324c3514122cfc3231fc1a8b718a62863730a2702bb76366116bed09"
     "e0fdd4c860b7074be894fac9697399be5cc1");
 
+// Runs `check` with OpenSSL's cipher and then with libsodium's alone.
+void bothWays(const std::function<void()>& check)
+{
+    for (const bool off : {false, true}) {
+        SCOPED_TRACE(off ? "libsodium alone" : "OpenSSL's bulk");
+        setOpenSslTurnedOff(off);
+        check();
+    }
+    setOpenSslTurnedOff(false);
+}
+
 TEST(StrongCrypto, XChaCha20Poly1305GivesLibsodiumsPublishedOutputs)
 {
-    const GuardedKey key = aeadKey();
-    const size_t length = sizeof kMessage - 1;
-    ASSERT_EQ(length, 114u);
-    for (const bool withAssociated : {true, false}) {
-        QByteArray data(kMessage, int(length));
-        unsigned char tag[TagBytes];
-        const QByteArray& ad = withAssociated ? kAssociated : QByteArray();
-        ASSERT_TRUE(seal(reinterpret_cast<unsigned char*>(data.data()), length, tag, bytes(ad), size_t(ad.size()),
-                         bytes(kNonce), key));
-        const QByteArray sealed = data + QByteArray(reinterpret_cast<const char*>(tag), TagBytes);
-        EXPECT_EQ(sealed.toHex(), (withAssociated ? kSealedWithAssociated : kSealedWithout).toHex());
+    bothWays([] {
+        const GuardedKey key = aeadKey();
+        const size_t length = sizeof kMessage - 1;
+        ASSERT_EQ(length, 114u);
+        for (const bool withAssociated : {true, false}) {
+            QByteArray data(kMessage, int(length));
+            unsigned char tag[TagBytes];
+            const QByteArray& ad = withAssociated ? kAssociated : QByteArray();
+            ASSERT_TRUE(seal(reinterpret_cast<unsigned char*>(data.data()), length, tag, bytes(ad), size_t(ad.size()),
+                             bytes(kNonce), key));
+            const QByteArray sealed = data + QByteArray(reinterpret_cast<const char*>(tag), TagBytes);
+            EXPECT_EQ(sealed.toHex(), (withAssociated ? kSealedWithAssociated : kSealedWithout).toHex());
 
-        ASSERT_TRUE(open(reinterpret_cast<unsigned char*>(data.data()), length, tag, bytes(ad), size_t(ad.size()),
-                         bytes(kNonce), key));
-        EXPECT_EQ(data, QByteArray(kMessage));
-    }
+            ASSERT_TRUE(open(reinterpret_cast<unsigned char*>(data.data()), length, tag, bytes(ad), size_t(ad.size()),
+                             bytes(kNonce), key));
+            EXPECT_EQ(data, QByteArray(kMessage));
+        }
+    });
 }
 
 // The cipher's wide-vector paths depend on the length: every length around
@@ -163,61 +177,65 @@ TEST(StrongCrypto, XChaCha20Poly1305GivesLibsodiumsPublishedOutputs)
 // own XChaCha20-Poly1305 does and opens again.
 TEST(StrongCrypto, SealsAsLibsodiumDoesAtEveryLength)
 {
-    const GuardedKey key = aeadKey();
-    for (const size_t length : {0, 1, 15, 16, 63, 64, 65, 255, 256, 511, 512, 1023, 4097, 65400}) {
-        QByteArray message(int(length), Qt::Uninitialized);
-        for (size_t i = 0; i < length; ++i)
-            message[int(i)] = char(i * 7 + 3);
-        QByteArray theirs = message;
-        unsigned char theirTag[TagBytes];
-        unsigned long long tagLength = 0;
-        ASSERT_EQ(crypto_aead_xchacha20poly1305_ietf_encrypt_detached(
-                      reinterpret_cast<unsigned char*>(theirs.data()), theirTag, &tagLength, bytes(message), length,
-                      bytes(kAssociated), size_t(kAssociated.size()), nullptr, bytes(kNonce), key.data()),
-                  0);
-        QByteArray ours = message;
-        unsigned char ourTag[TagBytes];
-        ASSERT_TRUE(seal(reinterpret_cast<unsigned char*>(ours.data()), length, ourTag, bytes(kAssociated),
-                         size_t(kAssociated.size()), bytes(kNonce), key));
-        EXPECT_EQ(ours, theirs) << length;
-        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(ourTag), TagBytes),
-                  QByteArray(reinterpret_cast<const char*>(theirTag), TagBytes))
-            << length;
-        ASSERT_TRUE(open(reinterpret_cast<unsigned char*>(ours.data()), length, ourTag, bytes(kAssociated),
-                         size_t(kAssociated.size()), bytes(kNonce), key))
-            << length;
-        EXPECT_EQ(ours, message) << length;
-    }
+    bothWays([] {
+        const GuardedKey key = aeadKey();
+        for (const size_t length : {0, 1, 15, 16, 63, 64, 65, 255, 256, 511, 512, 1023, 4097, 65400}) {
+            QByteArray message(int(length), Qt::Uninitialized);
+            for (size_t i = 0; i < length; ++i)
+                message[int(i)] = char(i * 7 + 3);
+            QByteArray theirs = message;
+            unsigned char theirTag[TagBytes];
+            unsigned long long tagLength = 0;
+            ASSERT_EQ(crypto_aead_xchacha20poly1305_ietf_encrypt_detached(
+                          reinterpret_cast<unsigned char*>(theirs.data()), theirTag, &tagLength, bytes(message), length,
+                          bytes(kAssociated), size_t(kAssociated.size()), nullptr, bytes(kNonce), key.data()),
+                      0);
+            QByteArray ours = message;
+            unsigned char ourTag[TagBytes];
+            ASSERT_TRUE(seal(reinterpret_cast<unsigned char*>(ours.data()), length, ourTag, bytes(kAssociated),
+                             size_t(kAssociated.size()), bytes(kNonce), key));
+            EXPECT_EQ(ours, theirs) << length;
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(ourTag), TagBytes),
+                      QByteArray(reinterpret_cast<const char*>(theirTag), TagBytes))
+                << length;
+            ASSERT_TRUE(open(reinterpret_cast<unsigned char*>(ours.data()), length, ourTag, bytes(kAssociated),
+                             size_t(kAssociated.size()), bytes(kNonce), key))
+                << length;
+            EXPECT_EQ(ours, message) << length;
+        }
+    });
 }
 
 TEST(StrongCrypto, AnyChangedByteOrWrongKeyIsRefusedAndNothingDeciphered)
 {
-    const GuardedKey key = aeadKey();
-    const size_t length = sizeof kMessage - 1;
-    const QByteArray sealed = kSealedWithAssociated;
-    auto opens = [&](QByteArray c, QByteArray ad, QByteArray nonce, const GuardedKey& k) {
-        const bool ok = open(reinterpret_cast<unsigned char*>(c.data()), length, bytes(c) + length, bytes(ad),
-                             size_t(ad.size()), bytes(nonce), k);
-        if (!ok) {
-            EXPECT_NE(c.left(int(length)), QByteArray(kMessage)) << "a refused message is never deciphered";
+    bothWays([] {
+        const GuardedKey key = aeadKey();
+        const size_t length = sizeof kMessage - 1;
+        const QByteArray sealed = kSealedWithAssociated;
+        auto opens = [&](QByteArray c, QByteArray ad, QByteArray nonce, const GuardedKey& k) {
+            const bool ok = open(reinterpret_cast<unsigned char*>(c.data()), length, bytes(c) + length, bytes(ad),
+                                 size_t(ad.size()), bytes(nonce), k);
+            if (!ok) {
+                EXPECT_NE(c.left(int(length)), QByteArray(kMessage)) << "a refused message is never deciphered";
+            }
+            return ok;
+        };
+        ASSERT_TRUE(opens(sealed, kAssociated, kNonce, key));
+        for (int at : {0, 57, 113, 114, 129}) { // body and tag
+            QByteArray c = sealed;
+            c[at] = char(c[at] ^ 0x01);
+            EXPECT_FALSE(opens(c, kAssociated, kNonce, key)) << at;
         }
-        return ok;
-    };
-    ASSERT_TRUE(opens(sealed, kAssociated, kNonce, key));
-    for (int at : {0, 57, 113, 114, 129}) { // body and tag
-        QByteArray c = sealed;
-        c[at] = char(c[at] ^ 0x01);
-        EXPECT_FALSE(opens(c, kAssociated, kNonce, key)) << at;
-    }
-    QByteArray ad = kAssociated;
-    ad[3] = char(ad[3] ^ 0x80);
-    EXPECT_FALSE(opens(sealed, ad, kNonce, key));
-    QByteArray nonce = kNonce;
-    nonce[23] = char(nonce[23] ^ 0x01);
-    EXPECT_FALSE(opens(sealed, kAssociated, nonce, key));
-    GuardedKey other = aeadKey();
-    other.data()[31] ^= 0x01;
-    EXPECT_FALSE(opens(sealed, kAssociated, kNonce, other));
+        QByteArray ad = kAssociated;
+        ad[3] = char(ad[3] ^ 0x80);
+        EXPECT_FALSE(opens(sealed, ad, kNonce, key));
+        QByteArray nonce = kNonce;
+        nonce[23] = char(nonce[23] ^ 0x01);
+        EXPECT_FALSE(opens(sealed, kAssociated, nonce, key));
+        GuardedKey other = aeadKey();
+        other.data()[31] ^= 0x01;
+        EXPECT_FALSE(opens(sealed, kAssociated, kNonce, other));
+    });
 }
 
 } // namespace
