@@ -282,7 +282,8 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& path, const QString& keyOrS
     const bool encrypted = keyOrStar != QLatin1String("*");
 
     FileContent content;
-    Error e = readFile(path, keyOrStar, content, &c.prompter);
+    DiskStamp disk;
+    Error e = readFile(path, keyOrStar, content, &c.prompter, &disk);
     if (!e && !encrypted)
         logEvent(c, ErrorPlace::OpenFile, LogEvent::FileOpenedNotEncrypted, path);
     if (!e) {
@@ -307,7 +308,7 @@ bool SUB_LOAD_FILE(CommandContext& c, const QString& path, const QString& keyOrS
     }
     s.fileOpen = true;
     s.file.path = path;
-    s.file.disk = stampOf(path);
+    s.file.disk = disk;
 
     c.prompter.progress(0);
     s.file.table.setCurrentIndex(0);

@@ -12,8 +12,8 @@
 #include "crypto/SecretWipe.h"
 
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace RecordStream;
@@ -348,30 +349,56 @@ bool DiskStamp::changedIn(const DiskStamp& now) const
     return size != now.size || digest != now.digest;
 }
 
-DiskStamp stampOf(const QString& path)
+namespace {
+
+// The stamp of the open regular file `fd` as `st` describes it: its bytes
+// read by position (the descriptor's offset is left alone), so another
+// thread can read the same descriptor meanwhile.
+DiskStamp stampOfOpen(int fd, const struct stat& st)
 {
     DiskStamp stamp;
-    files::Fd fd;
-    struct stat st {};
-    if (path.isEmpty() || files::openRegular(QFile::encodeName(path), O_RDONLY, files::Links::Follow, &fd, &st))
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    if (!context || EVP_DigestInit_ex(context, EVP_sha256(), nullptr) != 1) {
+        EVP_MD_CTX_free(context);
         return stamp;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    }
     QByteArray piece(1 << 16, '\0');
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), piece.data(), size_t(piece.size()));
+    bool ok = true;
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, piece.data(), size_t(piece.size()), at);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
-            return stamp;
-        if (n == 0)
+        if (n <= 0) {
+            ok = n == 0;
             break;
-        hash.addData(QByteArrayView(piece.constData(), n));
+        }
+        ok = EVP_DigestUpdate(context, piece.constData(), size_t(n)) == 1;
+        if (!ok)
+            break;
+        at += n;
     }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    ok = ok && EVP_DigestFinal_ex(context, digest, &length) == 1;
+    EVP_MD_CTX_free(context);
+    if (!ok)
+        return stamp;
     stamp.known = true;
     stamp.size = qint64(st.st_size);
     stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp.digest = hash.result();
+    stamp.digest = QByteArray(reinterpret_cast<const char*>(digest), int(length));
     return stamp;
+}
+
+} // namespace
+
+DiskStamp stampOf(const QString& path)
+{
+    files::Fd fd;
+    struct stat st {};
+    if (path.isEmpty() || files::openRegular(QFile::encodeName(path), O_RDONLY, files::Links::Follow, &fd, &st))
+        return DiskStamp();
+    return stampOfOpen(fd.get(), st);
 }
 
 Error SUB_ENCRYPT(InfoFile& file, bool encipher, const Clock& clock, ProgressSink* observer)
@@ -445,9 +472,10 @@ namespace {
 // person named is followed), opened without blocking (a FIFO would wait for
 // a writer in open()) and checked on the opened descriptor, so a name
 // swapped for a FIFO, a device or a link to one meanwhile is refused as well.
-Error openForReading(const QString& path, files::Fd& fd, qint64& size)
+Error openForReading(const QString& path, files::Fd& fd, qint64& size, struct stat* opened = nullptr)
 {
-    struct stat st;
+    struct stat own;
+    struct stat& st = opened ? *opened : own;
     const int code = files::openRegular(QFile::encodeName(path), O_RDONLY, files::Links::Follow, &fd, &st);
     if (code == files::NotRegular)
         return Error::make(Error::NotRegularFile, kSource,
@@ -562,21 +590,34 @@ PasswordCheck checkStrongPassword(const QString& path, const QString& typed, QSt
     return PasswordCheck::Accepted;
 }
 
-Error readFile(const QString& path, const QString& keyOrStar, FileContent& out, ProgressSink* observer)
+Error readFile(const QString& path, const QString& keyOrStar, FileContent& out, ProgressSink* observer,
+               DiskStamp* stamp)
 {
     files::Fd fd;
     qint64 size = 0;
-    if (Error e = openForReading(path, fd, size))
+    struct stat st {};
+    if (Error e = openForReading(path, fd, size, &st))
         return e;
-    const RecordSource source(fd.get(), size);
-    QByteArray head;
-    if (sourceIsStrong(source, &head)) {
-        StrongCrypto::GuardedKey key(StrongCrypto::GuardedKey::Empty{});
-        if (!StrongFile::takeKey(head, keyOrStar, key))
-            return wrongPassword();
-        return StrongFile::read(source, QByteArray(), out, observer, &key);
-    }
-    if (FixedText::trimmed(keyOrStar) == QLatin1String("*"))
-        return RecordStream::readPlain(source, out);
-    return RecordStream::readEncrypted(source, keyOrStar, out, observer);
+    // The stamp is of the very file read (the descriptor, not the name, which
+    // another program may give to a new file meanwhile), taken beside the
+    // read on a thread of its own.
+    std::thread stamping;
+    if (stamp)
+        stamping = std::thread([&] { *stamp = stampOfOpen(fd.get(), st); });
+    const Error e = [&]() -> Error {
+        const RecordSource source(fd.get(), size);
+        QByteArray head;
+        if (sourceIsStrong(source, &head)) {
+            StrongCrypto::GuardedKey key(StrongCrypto::GuardedKey::Empty{});
+            if (!StrongFile::takeKey(head, keyOrStar, key))
+                return wrongPassword();
+            return StrongFile::read(source, QByteArray(), out, observer, &key);
+        }
+        if (FixedText::trimmed(keyOrStar) == QLatin1String("*"))
+            return RecordStream::readPlain(source, out);
+        return RecordStream::readEncrypted(source, keyOrStar, out, observer);
+    }();
+    if (stamping.joinable())
+        stamping.join();
+    return e;
 }

@@ -178,9 +178,10 @@ QString safeTitleName(const QString& title, const QString& realPath);
 
 // Opens `path` and reads it with K or "*" (no checksum test). A strong file
 // is read with the key kept when checkStrongPassword() accepted the password
-// of K for it; without one it is refused as a wrong password.
+// of K for it; without one it is refused as a wrong password. With `stamp`,
+// also the stamp of the file as it was opened and read.
 Error readFile(const QString& path, const QString& keyOrStar, FileContent& out,
-               ProgressSink* observer = nullptr);
+               ProgressSink* observer = nullptr, DiskStamp* stamp = nullptr);
 // Reads the head: for a strong file its 72 bytes, else the first 49. An
 // error too for a strong file of a later version or an unusable cost.
 Error readHeadOfFile(const QString& path, FileHead& head);

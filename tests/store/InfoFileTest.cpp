@@ -7,6 +7,8 @@
 #include "store/ProgressSink.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -250,6 +252,50 @@ TEST(InfoFile, LargerFilesOnDiskReadBackWithTheirChecksum)
         EXPECT_EQ(c.entries[699], f.table.at(699));
         EXPECT_EQ(c.checksum, SUB_GET_CHECKSUM(f.table));
         EXPECT_TRUE(checksumMatches(c.header, c.checksum));
+    }
+}
+
+// The stamp a read takes is of the bytes it read: it tells another file
+// put in the file's place apart from the same bytes only touched.
+TEST(InfoFile, AReadStampsTheFileItReadAndTellsAChangeFromATouch)
+{
+    QTemporaryDir dir;
+    FixedClock clock(kNow);
+    for (bool encipher : {false, true}) {
+        SCOPED_TRACE(encipher ? "enciphered" : "plain");
+        InfoFile f = makeFile(dir.path(), 60, encipher ? QStringLiteral("correct horse") : QString());
+        ASSERT_FALSE(SUB_ENCRYPT(f, encipher, clock));
+        QFile file(f.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+
+        FileContent c;
+        DiskStamp read;
+        ASSERT_FALSE(readFile(f.path, encipher ? f.header.text(HeaderField::FileKey) : "*", c, nullptr, &read));
+        ASSERT_TRUE(read.known);
+        EXPECT_EQ(read.size, bytes.size());
+        EXPECT_EQ(read.digest, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+        EXPECT_FALSE(read.changedIn(stampOf(f.path)));
+
+        // The same bytes with another time: only touched.
+        const QDateTime later = QFileInfo(f.path).lastModified().addSecs(60);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(later, QFileDevice::FileModificationTime));
+        file.close();
+        EXPECT_FALSE(read.changedIn(stampOf(f.path)));
+
+        // Another file of the same length renamed into its place.
+        QByteArray other = bytes;
+        other[other.size() - 3] = char(other[other.size() - 3] ^ 1);
+        const QString next = dir.filePath(QStringLiteral("next"));
+        QFile n(next);
+        ASSERT_TRUE(n.open(QIODevice::WriteOnly));
+        n.write(other);
+        n.close();
+        ASSERT_TRUE(QFile::remove(f.path));
+        ASSERT_TRUE(QFile::rename(next, f.path));
+        EXPECT_TRUE(read.changedIn(stampOf(f.path)));
     }
 }
 
