@@ -3,8 +3,8 @@
 #include "crypto/TdesBitslice.h"
 #include "crypto/TdesCipher.h"
 #include "store/KeyDerivation.h"
-#include "store/RecordBlock.h"
 #include "store/ProgressSink.h"
+#include "store/RecordBlock.h"
 
 #include <QFileDevice>
 #include <QIODevice>
@@ -49,8 +49,8 @@ int cipherThreads()
 }
 
 // Reads `records` records starting at byte `base` of the source, deciphering
-// them when a file key is given, into one block (RecordBlock). The work goes in
-// pieces of 25 records, shared between this thread and a helper: whichever
+// them when a file key is given, into one block (RecordBlock) that the
+// records then share. The work goes in pieces of 25 records, shared between this thread and a helper: whichever
 // is free takes the next piece, and a deciphered piece needs only the
 // ciphertext block before it, read along with it. This thread also hashes
 // the entries in order as their pieces become ready, reports progress and
@@ -95,7 +95,7 @@ public:
         if (!ok) {
             for (QByteArray& b : m_packed)
                 cleanse(b);
-            return m_error; // the block is overwritten as it goes
+            return m_error; // a failed piece is overwritten at once, the block when let go
         }
         out.header = HeaderRecord(FixedRecord::Borrow(), m_block, 0);
         out.entries.clear();
