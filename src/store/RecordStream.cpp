@@ -50,11 +50,12 @@ int cipherThreads()
 
 // Reads `records` records starting at byte `base` of the source, deciphering
 // them when a file key is given, into one block (RecordBlock) that the
-// records then share. The work goes in pieces of 25 records, shared between this thread and a helper: whichever
-// is free takes the next piece, and a deciphered piece needs only the
-// ciphertext block before it, read along with it. This thread also hashes
-// the entries in order as their pieces become ready, reports progress and
-// lets pending window events run after every piece. Record 0 is the header.
+// records then share. The work goes in pieces of 25 records, shared between
+// this thread and a helper: whichever is free takes the next piece, and a
+// deciphered piece needs only the ciphertext block before it, read along
+// with it. This thread also hashes the entries in order as their pieces
+// become ready, reports progress and lets pending window events run after
+// every piece. Record 0 is the header.
 class RecordReader
 {
 public:
