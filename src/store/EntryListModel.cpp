@@ -6,6 +6,44 @@
 
 #include <algorithm>
 
+namespace {
+
+// The case-folded form of every Windows-1252 character, where it is one
+// character; a character whose folded form is longer is left to
+// QString::toCaseFolded for the whole title.
+struct FoldTable
+{
+    QChar folded[256];
+    bool single[256];
+
+    FoldTable()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const QString f = QString(Cp1252::toChar(static_cast<unsigned char>(b))).toCaseFolded();
+            single[b] = f.size() == 1;
+            folded[b] = single[b] ? f.at(0) : QChar();
+        }
+    }
+};
+
+// The sort key of a stored title: its case-folded text, what
+// QString::toCaseFolded gives for the decoded title, built from the bytes.
+QString sortKey(const char* bytes, int width, const QString& text)
+{
+    static const FoldTable table;
+    QString key(width, Qt::Uninitialized);
+    QChar* out = key.data();
+    for (int i = 0; i < width; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (!table.single[b])
+            return text.toCaseFolded();
+        out[i] = table.folded[b];
+    }
+    return key;
+}
+
+} // namespace
+
 EntryListModel::EntryListModel(QObject* parent)
     : QAbstractListModel(parent)
 {
@@ -26,8 +64,9 @@ void EntryListModel::rebuild(const EntryTable& table)
     m_rows.reserve(table.count());
     const FieldLayout& title = EntryField::layout(EntryField::EntryTitle);
     for (int i = 0; i < table.count(); ++i) {
-        QString text = Cp1252::decode(table.at(i).data() + title.offset, title.width);
-        QString key = text.toCaseFolded();
+        const char* bytes = table.at(i).data() + title.offset;
+        QString text = Cp1252::decode(bytes, title.width);
+        QString key = sortKey(bytes, title.width, text);
         m_rows.append(Row{std::move(text), std::move(key), i});
     }
     // Equal titles keep table order, so the list is the same on every rebuild.

@@ -1,8 +1,12 @@
+#include "store/Cp1252.h"
 #include "store/EntryListModel.h"
 #include "store/EntryTable.h"
 #include "EntryBuilders.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -65,6 +69,28 @@ TEST(EntryTable, RemoveShiftsAndListFollowsItemData)
     // ...while a screen reader hears the title alone.
     EXPECT_EQ(model.data(model.index(0), Qt::AccessibleTextRole).toString(), QStringLiteral("Alpha"));
     EXPECT_EQ(model.data(model.index(1), EntryListModel::TableIndexRole).toInt(), 1);
+}
+
+// The list sorts by the case-folded title, whatever the character: every
+// Windows-1252 character, alone and before a letter, lands where sorting by
+// QString::toCaseFolded puts it.
+TEST(EntryTable, TheListSortsEveryCharacterByItsCaseFoldedForm)
+{
+    EntryTable t;
+    for (int b = 1; b < 256; ++b) {
+        const QString c(Cp1252::toChar(static_cast<unsigned char>(b)));
+        t.append(entry(c));
+        t.append(entry(c + QStringLiteral("b")));
+        t.append(entry(QStringLiteral("B") + c));
+    }
+    QVector<int> expected(t.count());
+    std::iota(expected.begin(), expected.end(), 0);
+    const auto folded = [&t](int i) { return Cp1252::decode(t.raw(i, EntryField::EntryTitle)).toCaseFolded(); };
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) { return folded(a) < folded(b); });
+    EntryListModel model;
+    model.rebuild(t);
+    for (int row = 0; row < model.rowCount(); ++row)
+        ASSERT_EQ(model.tableIndex(row), expected[row]) << row;
 }
 
 TEST(EntryTable, TitlesDifferingInCaseEachKeepTheirEntry)
