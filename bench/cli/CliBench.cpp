@@ -9,6 +9,7 @@
 //
 // Usage: cli_bench [PATH-TO-tessarin-cli]  (default: beside this program)
 #include "../support/BenchTiming.h"
+#include "../support/EverydayWords.h"
 
 #include "store/Clock.h"
 #include "store/InfoFile.h"
@@ -32,10 +33,6 @@
 
 namespace {
 
-const char* const kWords[] = {"account", "bank",   "mail",    "server", "login", "home",   "office",
-                              "travel",  "shop",   "forum",   "router", "cloud", "backup", "music",
-                              "photo",   "family", "savings", "wiki",   "code",  "print"};
-
 struct Entry
 {
     QString title, general, user, password, url, email, notes;
@@ -44,16 +41,8 @@ struct Entry
 // Fields of everyday lengths; every hundredth entry holds "Quokka" in its notes.
 std::vector<Entry> makeEntries()
 {
-    std::mt19937 gen(2026);
-    const auto words = [&gen](int n) {
-        QString s;
-        for (int i = 0; i < n; ++i) {
-            if (i)
-                s += QLatin1Char(' ');
-            s += QString::fromLatin1(kWords[gen() % std::size(kWords)]);
-        }
-        return s;
-    };
+    EverydayWords words;
+    std::mt19937& gen = words.generator();
     std::vector<Entry> entries;
     for (int i = 0; i < EntryTable::MaxEntries; ++i) {
         Entry e;

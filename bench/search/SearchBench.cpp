@@ -7,6 +7,7 @@
 //   and its Copy List (ms)
 // Run under QT_QPA_PLATFORM=offscreen (set here when unset).
 #include "../support/BenchTiming.h"
+#include "../support/EverydayWords.h"
 
 #include "config/ProgramState.h"
 #include "entries/DateText.h"
@@ -39,24 +40,12 @@ const EntryField::Id kSearched[] = {EntryField::EntryTitle,   EntryField::Genera
                                     EntryField::EMailAddress, EntryField::InternetUrl,
                                     EntryField::ApplicationPath, EntryField::EntryNotes};
 
-const char* const kWords[] = {"account", "bank",   "mail",    "server", "login", "home",   "office",
-                              "travel",  "shop",   "forum",   "router", "cloud", "backup", "music",
-                              "photo",   "family", "savings", "wiki",   "code",  "print"};
-
 // A file's worth of entries with fields of everyday lengths; every hundredth
 // holds "Quokka" (in some case) in one of its searched fields.
 void fill(EntryTable& table, const QString& expiration)
 {
-    std::mt19937 gen(2026);
-    const auto words = [&gen](int n) {
-        QString s;
-        for (int i = 0; i < n; ++i) {
-            if (i)
-                s += QLatin1Char(' ');
-            s += QString::fromLatin1(kWords[gen() % std::size(kWords)]);
-        }
-        return s;
-    };
+    EverydayWords words;
+    std::mt19937& gen = words.generator();
     for (int i = 0; i < EntryTable::MaxEntries; ++i) {
         EntryRecord r;
         r.setText(EntryField::EntryTitle, words(2) + QStringLiteral(" %1").arg(i));
