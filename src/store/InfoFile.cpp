@@ -590,6 +590,25 @@ PasswordCheck checkStrongPassword(const QString& path, const QString& typed, QSt
     return PasswordCheck::Accepted;
 }
 
+namespace {
+
+// Either form from `source`, with K or "*" (see readFile).
+Error readWithKey(const RecordSource& source, const QString& keyOrStar, FileContent& out, ProgressSink* observer)
+{
+    QByteArray head;
+    if (sourceIsStrong(source, &head)) {
+        StrongCrypto::GuardedKey key(StrongCrypto::GuardedKey::Empty{});
+        if (!StrongFile::takeKey(head, keyOrStar, key))
+            return wrongPassword();
+        return StrongFile::read(source, QByteArray(), out, observer, &key);
+    }
+    if (FixedText::trimmed(keyOrStar) == QLatin1String("*"))
+        return RecordStream::readPlain(source, out);
+    return RecordStream::readEncrypted(source, keyOrStar, out, observer);
+}
+
+} // namespace
+
 Error readFile(const QString& path, const QString& keyOrStar, FileContent& out, ProgressSink* observer,
                DiskStamp* stamp)
 {
@@ -604,19 +623,7 @@ Error readFile(const QString& path, const QString& keyOrStar, FileContent& out, 
     std::thread stamping;
     if (stamp)
         stamping = std::thread([&] { *stamp = stampOfOpen(fd.get(), st); });
-    const Error e = [&]() -> Error {
-        const RecordSource source(fd.get(), size);
-        QByteArray head;
-        if (sourceIsStrong(source, &head)) {
-            StrongCrypto::GuardedKey key(StrongCrypto::GuardedKey::Empty{});
-            if (!StrongFile::takeKey(head, keyOrStar, key))
-                return wrongPassword();
-            return StrongFile::read(source, QByteArray(), out, observer, &key);
-        }
-        if (FixedText::trimmed(keyOrStar) == QLatin1String("*"))
-            return RecordStream::readPlain(source, out);
-        return RecordStream::readEncrypted(source, keyOrStar, out, observer);
-    }();
+    const Error e = readWithKey(RecordSource(fd.get(), size), keyOrStar, out, observer);
     if (stamping.joinable())
         stamping.join();
     return e;

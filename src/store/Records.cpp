@@ -65,13 +65,6 @@ static_assert(tiles(kHeaderFields.data(), HeaderField::Count), "header fields mu
 
 } // namespace
 
-FixedRecord::FixedRecord(Adopt, QByteArray&& bytes)
-    : m_bytes(std::move(bytes))
-{
-    if (m_bytes.size() != Size)
-        m_bytes = FixedText::fit(m_bytes, Size);
-}
-
 FixedRecord::FixedRecord(Borrow, std::shared_ptr<RecordBlock> block, int index)
     : m_bytes(QByteArray::fromRawData(block->at(index), Size)), m_block(std::move(block)), m_index(index)
 {

@@ -27,10 +27,6 @@ public:
     FixedRecord() : m_bytes(blank()) {}
     // Takes exactly Size bytes from `data`.
     explicit FixedRecord(const char* data) : m_bytes(data, Size) {}
-    // Takes over `bytes` as the record's own buffer, without copying; a
-    // buffer of another length is cut or filled with spaces to Size.
-    struct Adopt {};
-    FixedRecord(Adopt, QByteArray&& bytes);
     // Record `index` of `block`, read where it lies. The record and its
     // copies share those bytes until one of them changes (that one then
     // takes a copy of its own); the last to let go overwrites them.
